@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds one build flavour: build.sh <dir> <cmake args...>
+set -euo pipefail
+dir=$1; shift
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if [ ! -f "$root/$dir/build.ninja" ]; then
+  cmake -S "$root" -B "$root/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+fi
+cmake --build "$root/$dir" --parallel "$jobs"

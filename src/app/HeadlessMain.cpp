@@ -1,0 +1,24 @@
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+// Runs the game without a display: boots the first scene of the build list and steps
+// frames at a fixed delta.
+int main(int argc, char** argv) {
+    CLI::App app{"Stackwich (headless)"};
+    int frames = 600;
+    app.add_option("--frames", frames, "Frames to step at 1/60 s");
+    CLI11_PARSE(app, argc, argv);
+
+    sw::Engine engine;
+    if (!engine.scenes().LoadBuildList()) return 1;
+    if (engine.scenes().buildList().empty()) {
+        sw::Log::Error("The build list names no scene");
+        return 1;
+    }
+    if (!engine.scenes().LoadScene(engine.scenes().buildList().front())) return 1;
+    engine.StepFrames(frames, 1.0f / 60.0f);
+    return 0;
+}

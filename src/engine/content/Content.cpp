@@ -1,0 +1,376 @@
+#include "engine/content/Content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace sw {
+
+namespace {
+
+std::filesystem::path& RootStorage() {
+    static std::filesystem::path root = [] {
+        if (const char* env = std::getenv("STACKWICH_ASSETS"); env && *env)
+            return std::filesystem::path(env);
+        return std::filesystem::path(SW_SOURCE_ASSET_DIR);
+    }();
+    return root;
+}
+
+std::unordered_map<std::string, std::shared_ptr<const Json>>& JsonCache() {
+    static std::unordered_map<std::string, std::shared_ptr<const Json>> cache;
+    return cache;
+}
+
+std::vector<std::function<void()>>& CacheClears() {
+    static std::vector<std::function<void()>> clears;
+    return clears;
+}
+
+constexpr int kMaxTemplateDepth = 16;
+
+// Builds objects of one file. Ids and paths are scoped per file (and per template instance).
+class ObjectBuilder {
+public:
+    explicit ObjectBuilder(ReadContext& ctx) : ctx_(ctx) {}
+
+    std::unique_ptr<GameObject> ReadObject(const Json& j, int depth);
+    void Resolve(const std::vector<GameObject*>& tops);
+
+private:
+    void ReadComponent(GameObject& go, const Json& j);
+    void ApplyPlacement(GameObject& go, const Json& j);
+
+    ReadContext& ctx_;
+    std::unordered_map<std::string, GameObject*> ids_;
+};
+
+const std::vector<std::string> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
+                                              "components", "children", "template", "comment"};
+
+void ObjectBuilder::ApplyPlacement(GameObject& go, const Json& j) {
+    Transform* t = go.transform();
+    if (auto it = j.find("position"); it != j.end()) {
+        PathScope s(ctx_, "position");
+        glm::vec3 p;
+        JsonReader<glm::vec3>::Read(p, *it, ctx_);
+        t->SetLocalPosition(p);
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        PathScope s(ctx_, "rotation");
+        glm::quat q;
+        JsonReader<glm::quat>::Read(q, *it, ctx_);
+        t->SetLocalRotation(q);
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        PathScope s(ctx_, "scale");
+        glm::vec3 v;
+        JsonReader<glm::vec3>::Read(v, *it, ctx_);
+        t->SetLocalScale(v);
+    }
+    if (auto it = j.find("name"); it != j.end()) {
+        PathScope s(ctx_, "name");
+        std::string n;
+        JsonReader<std::string>::Read(n, *it, ctx_);
+        go.SetName(n);
+    }
+    if (auto it = j.find("tag"); it != j.end()) {
+        PathScope s(ctx_, "tag");
+        std::string tag;
+        JsonReader<std::string>::Read(tag, *it, ctx_);
+        go.SetTag(tag);
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        PathScope s(ctx_, "layer");
+        int layer = 0;
+        JsonReader<int>::Read(layer, *it, ctx_);
+        go.SetLayer(layer);
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        PathScope s(ctx_, "active");
+        bool active = true;
+        JsonReader<bool>::Read(active, *it, ctx_);
+        go.SetActive(active);
+    }
+}
+
+std::unique_ptr<GameObject> ObjectBuilder::ReadObject(const Json& j, int depth) {
+    if (!j.is_object()) detail::WrongKind(j, "an object description", ctx_);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
+            PathScope s(ctx_, it.key());
+            ctx_.Fail("unknown key \"" + it.key() + "\" of an object");
+        }
+    }
+
+    std::unique_ptr<GameObject> go;
+    if (auto it = j.find("template"); it != j.end()) {
+        PathScope s(ctx_, "template");
+        if (!it->is_string()) detail::WrongKind(*it, "a template name", ctx_);
+        if (depth >= kMaxTemplateDepth)
+            ctx_.Fail("templates nested too deeply (a template including itself?)");
+        const std::string name = it->get<std::string>();
+        std::shared_ptr<const Json> doc;
+        try {
+            doc = Content::LoadJson("prefabs/" + name);
+        } catch (const ContentError& e) {
+            ctx_.Fail(std::string("cannot load template \"") + name + "\": " + e.what());
+        }
+        ReadContext inner("prefabs/" + name + ".json");
+        ObjectBuilder builder(inner);
+        go = builder.ReadObject(*doc, depth + 1);
+        builder.Resolve({go.get()});
+    } else {
+        go = GameObject::CreateDetached("GameObject");
+    }
+
+    ApplyPlacement(*go, j);
+    if (auto it = j.find("id"); it != j.end()) {
+        PathScope s(ctx_, "id");
+        if (!it->is_string()) detail::WrongKind(*it, "a string", ctx_);
+        if (!ids_.emplace(it->get<std::string>(), go.get()).second)
+            ctx_.Fail("duplicate id \"" + it->get<std::string>() + "\"");
+    }
+    if (auto it = j.find("components"); it != j.end()) {
+        PathScope s(ctx_, "components");
+        if (!it->is_array()) detail::WrongKind(*it, "an array of components", ctx_);
+        for (size_t i = 0; i < it->size(); ++i) {
+            PathScope si(ctx_, std::to_string(i));
+            ReadComponent(*go, (*it)[i]);
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        PathScope s(ctx_, "children");
+        if (!it->is_array()) detail::WrongKind(*it, "an array of objects", ctx_);
+        for (size_t i = 0; i < it->size(); ++i) {
+            PathScope si(ctx_, std::to_string(i));
+            go->AddChild(ReadObject((*it)[i], depth));
+        }
+    }
+    return go;
+}
+
+void ObjectBuilder::ReadComponent(GameObject& go, const Json& j) {
+    if (!j.is_object()) detail::WrongKind(j, "a component description", ctx_);
+    auto typeIt = j.find("type");
+    if (typeIt == j.end() || !typeIt->is_string()) ctx_.Fail("a component needs a \"type\" name");
+    const std::string typeName = typeIt->get<std::string>();
+    const ComponentType* type = ComponentRegistry::Find(typeName);
+    if (!type) {
+        PathScope s(ctx_, "type");
+        ctx_.Fail("unknown component type \"" + typeName + "\"");
+    }
+    std::unique_ptr<Component> c = type->create();
+    ReadFieldsInto(c.get(), *type->fields, j, ctx_, typeName.c_str(), {"type", "enabled"});
+    if (auto it = j.find("enabled"); it != j.end()) {
+        PathScope s(ctx_, "enabled");
+        bool enabled = true;
+        JsonReader<bool>::Read(enabled, *it, ctx_);
+        c->SetEnabled(enabled);
+    }
+    go.AttachComponent(std::move(c), type->hooks);
+}
+
+GameObject* FindByPath(const std::vector<GameObject*>& tops, const std::string& path,
+                       bool rootsNamed) {
+    if (!rootsNamed) {
+        GameObject* top = tops.front();
+        if (path == "." || path.empty()) return top;
+        Transform* t = top->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (GameObject* top : tops) {
+        if (top->name() != first) continue;
+        if (slash == std::string::npos) return top;
+        if (Transform* t = top->transform()->Find(std::string_view(path).substr(slash + 1)))
+            return t->gameObject();
+    }
+    return nullptr;
+}
+
+void ObjectBuilder::Resolve(const std::vector<GameObject*>& tops) {
+    // A template's paths start below its root; a scene's start with a root's name.
+    const bool rootsNamed = tops.size() != 1 || ctx_.file().rfind("scenes/", 0) == 0;
+    for (auto& ref : ctx_.pendingRefs()) {
+        GameObject* target = nullptr;
+        if (!ref.path.empty() && ref.path[0] == '#') {
+            auto it = ids_.find(ref.path.substr(1));
+            target = it == ids_.end() ? nullptr : it->second;
+        } else {
+            target = FindByPath(tops, ref.path, rootsNamed);
+        }
+        if (!target) throw ContentError(ref.where + ": no object at \"" + ref.path + "\"");
+        if (!ref.assign(target))
+            throw ContentError(ref.where + ": \"" + ref.path +
+                               "\" lacks the component this field needs");
+    }
+    ctx_.pendingRefs().clear();
+}
+
+std::string ReadFile(const std::filesystem::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+void Content::SetAssetRoot(std::filesystem::path root) {
+    RootStorage() = std::move(root);
+    ClearCaches();
+}
+
+const std::filesystem::path& Content::AssetRoot() {
+    return RootStorage();
+}
+
+void Content::RegisterCacheClear(std::function<void()> clear) {
+    CacheClears().push_back(std::move(clear));
+}
+
+void Content::ClearCaches() {
+    JsonCache().clear();
+    for (auto& c : CacheClears()) c();
+}
+
+std::shared_ptr<const Json> Content::LoadJson(const std::string& relativePath) {
+    auto& cache = JsonCache();
+    if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
+    // Names come from content files; keep them inside the asset folder.
+    if (relativePath.find("..") != std::string::npos ||
+        (!relativePath.empty() && relativePath[0] == '/'))
+        throw ContentError(relativePath + ".json: not a valid asset name");
+    const std::filesystem::path file = AssetRoot() / (relativePath + ".json");
+    bool ok = false;
+    const std::string text = ReadFile(file, ok);
+    if (!ok)
+        throw ContentError(relativePath + ".json: file not found under " + AssetRoot().string());
+    auto doc = std::make_shared<Json>();
+    try {
+        *doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw ContentError(relativePath + ".json: malformed JSON: " + e.what());
+    }
+    cache.emplace(relativePath, doc);
+    return doc;
+}
+
+bool Content::TemplateExists(const std::string& name) {
+    try {
+        LoadJson("prefabs/" + name);
+        return true;
+    } catch (const ContentError&) {
+        return false;
+    }
+}
+
+bool Content::BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& roots,
+                         std::string& error) {
+    roots.clear();
+    try {
+        auto doc = LoadJson("scenes/" + name);
+        ReadContext ctx("scenes/" + name + ".json");
+        if (!doc->is_object()) detail::WrongKind(*doc, "a scene object", ctx);
+        for (auto it = doc->begin(); it != doc->end(); ++it)
+            if (it.key() != "objects" && it.key() != "comment") {
+                PathScope s(ctx, it.key());
+                ctx.Fail("unknown key \"" + it.key() + "\" of a scene");
+            }
+        auto objects = doc->find("objects");
+        if (objects == doc->end() || !objects->is_array())
+            ctx.Fail("a scene needs an \"objects\" array");
+        ObjectBuilder builder(ctx);
+        PathScope s(ctx, "objects");
+        for (size_t i = 0; i < objects->size(); ++i) {
+            PathScope si(ctx, std::to_string(i));
+            roots.push_back(builder.ReadObject((*objects)[i], 0));
+        }
+        std::vector<GameObject*> tops;
+        for (auto& r : roots) tops.push_back(r.get());
+        builder.Resolve(tops);
+        return true;
+    } catch (const ContentError& e) {
+        roots.clear();
+        error = e.what();
+        return false;
+    }
+}
+
+bool Content::ReadBuildList(std::vector<std::string>& names, std::string& error) {
+    try {
+        auto doc = LoadJson("scenes/BuildList");
+        ReadContext ctx("scenes/BuildList.json");
+        JsonReader<std::vector<std::string>>::Read(names, *doc, ctx);
+        return true;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+std::unique_ptr<GameObject> Content::BuildTemplate(const std::string& name, std::string& error) {
+    try {
+        auto doc = LoadJson("prefabs/" + name);
+        ReadContext ctx("prefabs/" + name + ".json");
+        ObjectBuilder builder(ctx);
+        auto go = builder.ReadObject(*doc, 0);
+        builder.Resolve({go.get()});
+        return go;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+bool Content::ReadSettings(const std::string& name,
+                           const std::function<void(const Json&, ReadContext&)>& read,
+                           std::string& error) {
+    try {
+        auto doc = LoadJson("settings/" + name);
+        ReadContext ctx("settings/" + name + ".json");
+        read(*doc, ctx);
+        if (!ctx.pendingRefs().empty()) ctx.Fail("settings assets cannot hold object references");
+        return true;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+GameObject* Instantiate(const std::string& templateName, Transform* parent) {
+    std::string error;
+    std::unique_ptr<GameObject> go = Content::BuildTemplate(templateName, error);
+    if (!go) {
+        Log::Error(error);
+        return nullptr;
+    }
+    GameObject* raw = go.get();
+    if (parent) {
+        parent->gameObject()->AddChild(std::move(go));
+    } else {
+        Scenes().GetActiveScene()->AddRoot(std::move(go));
+    }
+    return raw;
+}
+
+void JsonReader<TemplateRef>::Read(TemplateRef& out, const Json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+        out.name.clear();
+        return;
+    }
+    if (!j.is_string()) detail::WrongKind(j, "a template name", ctx);
+    out.name = j.get<std::string>();
+    if (!Content::TemplateExists(out.name)) ctx.Fail("no template named \"" + out.name + "\"");
+}
+
+}  // namespace sw

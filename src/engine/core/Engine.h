@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
+namespace sw {
+
+class Component;
+class GameObject;
+class SceneManager;
+class CoroutineScheduler;
+
+// Points of the frame where engine modules (input, physics, tweens, rendering) do their work.
+enum class FramePhase {
+    FrameStart,  // after the clock advanced and scene loads completed, before Start
+    Input,
+    Physics,
+    AfterCoroutines,  // tweens and timers
+    EndOfFrame,       // after destruction
+    Render,
+    Count
+};
+
+// Base of per-engine services (physics world, tween runner, input state, ...), created on
+// first use and destroyed with the engine.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
+
+// Owns one game world: its clock, scenes, the per-frame component lists and services.
+// Exactly one engine is current at a time; static facades (Time, SceneManager, ...) use it.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame in the documented order.
+    void Step(float realDelta);
+    void StepFrames(int count, float delta);
+
+    Clock& clock() { return clock_; }
+    SceneManager& scenes() { return *scenes_; }
+    CoroutineScheduler& coroutines() { return *coroutines_; }
+
+    using HookToken = uint64_t;
+    HookToken AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(HookToken token);
+
+    template <typename T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        services_.emplace(std::type_index(typeid(T)), std::move(owned));
+        serviceOrder_.push_back(&ref);
+        return ref;
+    }
+    template <typename T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    bool quitRequested = false;
+
+    // Component bookkeeping, used by Component and GameObject.
+    void OnComponentLive(Component* c);
+    void OnComponentNotLive(Component* c);
+    void OnComponentDestroyed(Component* c);
+    void QueueDestroy(Object* object, bool isGameObject);
+
+    // Frames stepped so far; tests use it to reason about ordering.
+    int64_t frame() const { return clock_.frameCount; }
+
+private:
+    void RunHooks(FramePhase phase);
+    void RunStartPass();
+    void RunUpdatePass();
+    void RunLateUpdatePass();
+    void FlushDestroyQueue();
+    void CompactLists();
+
+    Clock clock_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<CoroutineScheduler> coroutines_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool listsNeedCompaction_ = false;
+    struct PendingDestroy {
+        uint32_t slot;
+        uint32_t generation;
+        bool isGameObject;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> destroyScratch_;
+    struct Hook {
+        HookToken token;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    HookToken nextHook_ = 1;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+    std::vector<EngineService*> serviceOrder_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace sw
