@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    sw::Engine engine;
+};
+
+TEST_F(TransformTest, AxesFollowTheAuthoringConvention) {
+    auto* t = sw::GameObject::Create("A")->transform();
+    ExpectNear(t->forward(), {0, 0, 1});
+    t->SetLocalEulerAngles({0, 90, 0});  // yaw right
+    ExpectNear(t->forward(), {1, 0, 0});
+    ExpectNear(t->right(), {0, 0, -1});
+    t->SetLocalEulerAngles({90, 0, 0});  // pitch down
+    ExpectNear(t->forward(), {0, -1, 0});
+    t->SetLocalEulerAngles({30, 45, 60});
+    ExpectNear(t->localEulerAngles(), {30, 45, 60}, 1e-3f);
+}
+
+TEST_F(TransformTest, WorldPlacementComposesThroughParents) {
+    auto* parent = sw::GameObject::Create("P")->transform();
+    auto* child = sw::GameObject::Create("C", parent)->transform();
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    child->SetLocalPosition({0, 0, 1});
+    ExpectNear(child->position(), {12, 0, 0});
+    ExpectNear(child->lossyScale(), {2, 2, 2});
+    ExpectNear(parent->InverseTransformPoint(child->position()), {0, 0, 1});
+    ExpectNear(parent->TransformDirection({0, 0, 1}), {1, 0, 0});
+
+    child->SetPosition({10, 5, 0});
+    ExpectNear(child->localPosition(), {0, 2.5f, 0});
+    parent->SetLocalPosition({0, 0, 0});  // moving the parent moves the cached child matrix
+    ExpectNear(child->position(), {0, 5, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsOrResetsWorldPlacement) {
+    auto* a = sw::GameObject::Create("A")->transform();
+    auto* b = sw::GameObject::Create("B")->transform();
+    auto* c = sw::GameObject::Create("C")->transform();
+    a->SetLocalPosition({5, 0, 0});
+    c->SetLocalPosition({1, 2, 3});
+
+    c->SetParent(a, true);
+    ExpectNear(c->position(), {1, 2, 3});
+    ExpectNear(c->localPosition(), {-4, 2, 3});
+    EXPECT_EQ(a->childCount(), 1);
+
+    c->SetParent(b, false);
+    ExpectNear(c->localPosition(), {-4, 2, 3});
+    EXPECT_EQ(a->childCount(), 0);
+    EXPECT_EQ(c->parent(), b);
+
+    b->SetParent(c);  // a cycle is refused
+    EXPECT_EQ(b->parent(), nullptr);
+}
+
+TEST_F(TransformTest, FindAndSiblingOrder) {
+    auto* root = sw::GameObject::Create("Root")->transform();
+    auto* a = sw::GameObject::Create("A", root)->transform();
+    sw::GameObject::Create("B", root);
+    auto* deep = sw::GameObject::Create("Deep", a)->transform();
+    EXPECT_EQ(root->Find("A/Deep"), deep);
+    EXPECT_EQ(root->Find("A/Missing"), nullptr);
+    a->SetAsLastSibling();
+    EXPECT_EQ(root->GetChild(0)->gameObject()->name(), "B");
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    EXPECT_TRUE(deep->IsChildOf(root));
+    EXPECT_EQ(deep->root(), root);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
+    auto* t = sw::GameObject::Create("A")->transform();
+    t->SetPosition({0, 10, -10});
+    t->LookAt({0, 0, 0});
+    ExpectNear(t->forward(), glm::normalize(glm::vec3(0, -1, 1)));
+    EXPECT_GT(t->up().y, 0.0f);
+}
+
+}  // namespace
