@@ -140,7 +140,7 @@ std::unique_ptr<GameObject> ObjectBuilder::ReadObject(const Json& j, int depth) 
         PathScope s(ctx_, "components");
         if (!it->is_array()) detail::WrongKind(*it, "an array of components", ctx_);
         for (size_t i = 0; i < it->size(); ++i) {
-            PathScope si(ctx_, std::to_string(i));
+            PathScope si(ctx_, static_cast<size_t>(i));
             ReadComponent(*go, (*it)[i]);
         }
     }
@@ -148,7 +148,7 @@ std::unique_ptr<GameObject> ObjectBuilder::ReadObject(const Json& j, int depth) 
         PathScope s(ctx_, "children");
         if (!it->is_array()) detail::WrongKind(*it, "an array of objects", ctx_);
         for (size_t i = 0; i < it->size(); ++i) {
-            PathScope si(ctx_, std::to_string(i));
+            PathScope si(ctx_, static_cast<size_t>(i));
             go->AddChild(ReadObject((*it)[i], depth));
         }
     }
@@ -292,7 +292,7 @@ bool Content::BuildScene(const std::string& name, std::vector<std::unique_ptr<Ga
         ObjectBuilder builder(ctx);
         PathScope s(ctx, "objects");
         for (size_t i = 0; i < objects->size(); ++i) {
-            PathScope si(ctx, std::to_string(i));
+            PathScope si(ctx, static_cast<size_t>(i));
             roots.push_back(builder.ReadObject((*objects)[i], 0));
         }
         std::vector<GameObject*> tops;

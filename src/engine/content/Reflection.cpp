@@ -8,7 +8,15 @@ namespace sw {
 
 std::string ReadContext::Where() const {
     std::string p;
-    for (const auto& s : path_) p += "/" + s;
+    for (const auto& s : path_) {
+        p += '/';
+        if (s.index >= 0)
+            p += std::to_string(s.index);
+        else if (!s.owned.empty())
+            p += s.owned;
+        else
+            p += s.key;
+    }
     return file_ + ": " + (p.empty() ? "/" : p);
 }
 
@@ -83,7 +91,7 @@ void JsonReader<Color>::Read(Color& out, const Json& j, ReadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            PathScope s(ctx, std::to_string(i));
+            PathScope s(ctx, static_cast<size_t>(i));
             c[i] = detail::ReadFloat(j[i], ctx);
         }
         out = Color(c[0], c[1], c[2], c[3]);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -40,8 +41,16 @@ public:
     std::string Where() const;
     [[noreturn]] void Fail(const std::string& what) const;
 
-    // Scoped JSON path segments.
-    void Push(std::string segment) { path_.push_back(std::move(segment)); }
+    // Scoped JSON path segments. Keys are kept as views (JSON keys and literals outlive the
+    // scope) so reading a large template does not allocate a string per field.
+    struct Segment {
+        std::string_view key;
+        std::string owned;
+        long index = -1;
+    };
+    void Push(std::string_view key) { path_.push_back({key, {}, -1}); }
+    void PushOwned(std::string key) { path_.push_back({{}, std::move(key), -1}); }
+    void Push(size_t index) { path_.push_back({{}, {}, static_cast<long>(index)}); }
     void Pop() { path_.pop_back(); }
 
     // A reference written as an object path or "#id", resolved after construction.
@@ -60,14 +69,19 @@ public:
 
 private:
     std::string file_;
-    std::vector<std::string> path_;
+    std::vector<Segment> path_;
     std::vector<PendingRef> pending_;
     int scope_ = 0;
 };
 
 struct PathScope {
     ReadContext& ctx;
-    PathScope(ReadContext& c, std::string segment) : ctx(c) { ctx.Push(std::move(segment)); }
+    PathScope(ReadContext& c, const char* key) : ctx(c) { ctx.Push(std::string_view(key)); }
+    PathScope(ReadContext& c, const std::string& key) : ctx(c) { ctx.Push(std::string_view(key)); }
+    PathScope(ReadContext& c, std::string&& key) : ctx(c) { ctx.PushOwned(std::move(key)); }
+    PathScope(ReadContext& c, size_t index) : ctx(c) { ctx.Push(index); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
     ~PathScope() { ctx.Pop(); }
 };
 
@@ -177,7 +191,7 @@ glm::vec<N, float> ReadVec(const Json& j, ReadContext& ctx) {
     }
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) {
-        PathScope s(ctx, std::to_string(i));
+        PathScope s(ctx, static_cast<size_t>(i));
         v[i] = ReadFloat(j[static_cast<size_t>(i)], ctx);
     }
     return v;
@@ -278,7 +292,7 @@ struct JsonReader<std::vector<T>> {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            PathScope s(ctx, std::to_string(i));
+            PathScope s(ctx, static_cast<size_t>(i));
             JsonReader<T>::Read(out[i], j[i], ctx);
         }
     }
