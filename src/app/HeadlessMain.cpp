@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
     CLI::App app{"Stackwich (headless)"};
     int frames = 600;
+    bool headless = true;
+    app.add_flag("--headless", headless, "Run without a display (always on for this program)");
     app.add_option("--frames", frames, "Frames to step at 1/60 s");
     CLI11_PARSE(app, argc, argv);
 
