@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 
 // Runs the game without a display: boots the first scene of the build list and steps
@@ -11,9 +12,12 @@ int main(int argc, char** argv) {
     int frames = 600;
     bool headless = true;
     app.add_flag("--headless", headless, "Run without a display (always on for this program)");
+    int seed = 0;
     app.add_option("--frames", frames, "Frames to step at 1/60 s");
+    app.add_option("--seed", seed, "Seed of the shared random generator");
     CLI11_PARSE(app, argc, argv);
 
+    sw::Random::InitState(seed);
     sw::Engine engine;
     if (!engine.scenes().LoadBuildList()) return 1;
     if (engine.scenes().buildList().empty()) {
