@@ -99,7 +99,12 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode, std::str
         active_ = raw;
         if (previous && previous->name() == kUntitled && previous->roots_.empty()) Unload(previous);
     }
-    for (size_t i = 0; i < raw->roots_.size(); ++i) raw->roots_[i]->RefreshActivation();
+    // Awake may move a root to the persistent scene or destroy one: walk a snapshot.
+    std::vector<Ref<GameObject>> newRoots;
+    newRoots.reserve(raw->roots_.size());
+    for (const auto& r : raw->roots_) newRoots.emplace_back(r.get());
+    for (const auto& r : newRoots)
+        if (GameObject* root = r.Get()) root->RefreshActivation();
     return raw;
 }
 
