@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/flow/GameEventManager.h"
@@ -20,8 +21,14 @@ void BM_GameEventSendToFourHandlers(benchmark::State& state) {
         GameEventManager::AppendEventHandle(GameEventType::NotificationClickClimeRoulette,
                                             GameEventHandle::Of(sink, &CoinSink::OnCoins));
     }
-    for (auto _ : state)
+    const uint64_t before = bench::AllocationCount();
+    int64_t sends = 0;
+    for (auto _ : state) {
         GameEventManager::SendEvent(GameEventType::NotificationClickClimeRoulette, 5);
+        ++sends;
+    }
+    state.counters["allocs/send"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(sends);
     GameEventManager::ResetForTests();
 }
 BENCHMARK(BM_GameEventSendToFourHandlers);
