@@ -47,20 +47,29 @@ bool Engine::HasCurrent() {
 
 Engine::HookToken Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     const HookToken token = nextHook_++;
-    hooks_[static_cast<int>(phase)].push_back({token, std::move(hook)});
+    hooks_[static_cast<int>(phase)].push_back({token, std::move(hook), false});
     return token;
 }
 
 void Engine::RemoveHook(HookToken token) {
     for (auto& list : hooks_)
         for (auto& h : list)
-            if (h.token == token) h.fn = nullptr;
+            if (h.token == token) {
+                h.removed = true;
+                hooksNeedPruning_ = true;
+            }
+}
+
+void Engine::PruneHooks() {
+    if (!hooksNeedPruning_) return;
+    hooksNeedPruning_ = false;
+    for (auto& list : hooks_) std::erase_if(list, [](const Hook& h) { return h.removed; });
 }
 
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].fn) list[i].fn();
+        if (!list[i].removed && list[i].fn) list[i].fn();
 }
 
 void Engine::StepFrames(int count, float delta) {
@@ -68,6 +77,7 @@ void Engine::StepFrames(int count, float delta) {
 }
 
 void Engine::Step(float realDelta) {
+    PruneHooks();
     clock_.Advance(realDelta);
     scenes_->ProcessPending(clock_.frameCount);
     RunHooks(FramePhase::FrameStart);

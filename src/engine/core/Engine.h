@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -110,8 +111,13 @@ private:
     struct Hook {
         HookToken token;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    void PruneHooks();
+    // A deque keeps a running hook in place while another hook is added to its phase;
+    // removed hooks are only flagged until the next frame starts.
+    std::deque<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    bool hooksNeedPruning_ = false;
     HookToken nextHook_ = 1;
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> serviceOrder_;

@@ -232,3 +232,26 @@ TEST_F(Lifecycle, TimeScaleScalesDeltaAndZeroPauses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineHooks, AHookMayAddAndRemoveHooksWhileItRuns) {
+    sw::Engine engine;
+    std::vector<int> calls;
+    sw::Engine::HookToken second = 0;
+    sw::Engine::HookToken first = 0;
+    first = engine.AddHook(sw::FramePhase::FrameStart, [&] {
+        calls.push_back(1);
+        if (!second) {
+            // Enough additions to force any contiguous storage to move.
+            for (int i = 0; i < 64; ++i) engine.AddHook(sw::FramePhase::FrameStart, [] {});
+            second = engine.AddHook(sw::FramePhase::FrameStart, [&] { calls.push_back(2); });
+        }
+        engine.RemoveHook(first);
+    });
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
+}
+
+}  // namespace
