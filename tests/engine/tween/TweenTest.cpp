@@ -356,6 +356,25 @@ TEST(Tween, CallbacksMayStartAndKillTweensWhileTheRunnerIterates) {
     EXPECT_EQ(t->position().y, 0.0f);
 }
 
+TEST(Tween, TweensStartedFromCallbacksFirstStepOnTheNextFrame) {
+    sw::Engine engine;
+    sw::Transform* a = MakeAt({0, 0, 0});
+    sw::Transform* b = MakeAt({0, 0, 0});
+    sw::Tween late;
+    bool started = false;
+    sw::Tweens::MoveX(a, 1.0f, 1.0f).OnUpdate([&] {
+        if (started) return;
+        started = true;
+        late = sw::Tweens::MoveX(b, 1.0f, 0.25f);
+    });
+    // Leaves a free slot after the first tween, which `late` reuses mid-pass.
+    sw::Tweens::MoveY(b, 1.0f, 1.0f).Kill();
+    engine.StepFrames(15, kDt);
+    EXPECT_TRUE(late.IsActive());
+    engine.Step(kDt);
+    EXPECT_FALSE(late.IsActive());
+}
+
 TEST(Tween, NullTargetsAndStaleHandlesAreHarmless) {
     sw::Tween stale;
     {
