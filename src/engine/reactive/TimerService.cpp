@@ -7,8 +7,8 @@
 namespace sw {
 
 namespace {
-// Same tolerance as the sequences' waits: whole fixed steps must not fall a frame short.
-constexpr double kTimeEpsilon = 1e-9;
+// Whole fixed steps must not fall a frame short: 25 float steps of 0.02 sum to 1e-8 under 0.5.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 TimerService::TimerService() {

@@ -20,22 +20,28 @@ struct Recorder : sw::Component {
 };
 
 TEST(Timer, FiresOnceAfterTheRightNumberOfSteps) {
-    sw::Engine engine;
-    int scaled = 0, unscaled = 0;
-    sw::Disposable a = sw::Observable::Timer(0.5).Subscribe([&] { ++scaled; });
-    sw::Disposable b = sw::Observable::TimerUnscaled(0.25).Subscribe([&] { ++unscaled; });
-    engine.StepFrames(14, kDt);
-    EXPECT_EQ(unscaled, 0);
-    engine.Step(kDt);
-    EXPECT_EQ(unscaled, 1);
-    engine.StepFrames(14, kDt);
-    EXPECT_EQ(scaled, 0);
-    engine.Step(kDt);
-    EXPECT_EQ(scaled, 1);
-    engine.StepFrames(120, kDt);
-    EXPECT_EQ(scaled, 1);
-    EXPECT_EQ(unscaled, 1);
-    EXPECT_EQ(engine.Service<sw::TimerService>().pendingCount(), 0u);
+    struct Case {
+        float step;
+        int steps;  // of 0.5 s
+    };
+    // Float steps of 1/50 sum to just under 0.5 after 25 of them.
+    for (const Case c : {Case{1.0f / 60.0f, 30}, Case{1.0f / 50.0f, 25}, Case{0.1f, 5}}) {
+        SCOPED_TRACE(c.steps);
+        sw::Engine engine;
+        int scaled = 0, unscaled = 0;
+        sw::Disposable a = sw::Observable::Timer(0.5).Subscribe([&] { ++scaled; });
+        sw::Disposable b = sw::Observable::TimerUnscaled(0.5).Subscribe([&] { ++unscaled; });
+        engine.StepFrames(c.steps - 1, c.step);
+        EXPECT_EQ(scaled, 0);
+        EXPECT_EQ(unscaled, 0);
+        engine.Step(c.step);
+        EXPECT_EQ(scaled, 1);
+        EXPECT_EQ(unscaled, 1);
+        engine.StepFrames(60, c.step);
+        EXPECT_EQ(scaled, 1);
+        EXPECT_EQ(unscaled, 1);
+        EXPECT_EQ(engine.Service<sw::TimerService>().pendingCount(), 0u);
+    }
 }
 
 TEST(Timer, PausedTimeHoldsScaledTimersOnly) {
@@ -78,13 +84,14 @@ TEST(Timer, DeliversBetweenUpdateAndLateUpdateAndMayScheduleMore) {
     sw::Disposable next;
     sw::Disposable first = sw::Observable::Timer(0.0).Subscribe([&] {
         log.push_back("timer");
-        next = sw::Observable::Timer(2 * kDt).Subscribe([&] { log.push_back("next"); });
+        // Already due, but it waits for the next pass rather than chaining within this one.
+        next = sw::Observable::Timer(0.0).Subscribe([&] { log.push_back("next"); });
     });
     engine.Step(kDt);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "timer", "late"}));
     log.clear();
     engine.StepFrames(2, kDt);
-    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "update", "next", "late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "next", "late", "update", "late"}));
 }
 
 }  // namespace
