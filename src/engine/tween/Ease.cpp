@@ -1,6 +1,6 @@
 #include "engine/tween/Ease.h"
 
-// The curves are the standard Penner set as tweeny ships them; only this file sees tweeny,
+// The curves are the standard easing set as tweeny ships them; only this file sees tweeny,
 // because its header defines M_PI.
 #include <tweeny/easing.h>
 

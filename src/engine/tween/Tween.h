@@ -21,7 +21,8 @@ public:
     bool IsActive() const;
 
     Tween SetEase(Ease ease) const;
-    // Seconds before the tween starts; the start value is read when the delay ends.
+    // Seconds before the tween starts (ignored once started); the start value is read when the
+    // delay ends.
     Tween SetDelay(float seconds) const;
     // Plays `loops` times (-1: until killed); OnComplete follows the last one.
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/IAlphaTarget.h"
 
@@ -100,6 +101,15 @@ Transform* AsTransform(const TweenRecord& r, Object* target) {
     return static_cast<Transform*>(target);
 }
 
+// The object itself, or for a GameObject any of its components.
+bool Matches(const Ref<Object>& ref, const Object* wanted) {
+    Object* o = ref.Get();
+    if (!o) return false;
+    if (o == wanted) return true;
+    const auto* component = dynamic_cast<const Component*>(o);
+    return component && component->gameObject() == wanted;
+}
+
 }  // namespace
 
 TweenRunner::TweenRunner() : id_(g_nextRunnerId++) {
@@ -178,8 +188,7 @@ int TweenRunner::KillTarget(const Object* target, bool complete) {
     for (size_t i = 0; i < count; ++i) {
         TweenRecord& r = records_[i];
         if (!r.alive || r.serial >= before) continue;
-        const bool match =
-            (r.hasTarget && r.target.Get() == target) || (r.hasLink && r.link.Get() == target);
+        const bool match = Matches(r.target, target) || Matches(r.link, target);
         if (!match) continue;
         ++killed;
         Kill(static_cast<uint32_t>(i), r.generation, complete);

@@ -15,6 +15,10 @@ namespace sw {
 namespace {
 
 bool CheckTarget(const void* target, const char* what) {
+    if (!Engine::HasCurrent()) {
+        Log::Error(std::string("Tweens::") + what + ": no engine is running");
+        return false;
+    }
     if (target) return true;
     Log::Error(std::string("Tweens::") + what + ": target is null");
     return false;
@@ -162,6 +166,7 @@ Tween Tweens::Fade(IAlphaTarget* target, Object* owner, float endAlpha, float du
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
                  float duration) {
+    if (!CheckTarget(&getter, "To")) return {};
     if (!getter || !setter) {
         Log::Error("Tweens::To: getter or setter is empty");
         return {};
@@ -176,6 +181,7 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
 
 Tween Tweens::To(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
                  const glm::vec3& end, float duration) {
+    if (!CheckTarget(&getter, "To")) return {};
     if (!getter || !setter) {
         Log::Error("Tweens::To: getter or setter is empty");
         return {};
@@ -190,6 +196,7 @@ Tween Tweens::To(std::function<glm::vec3()> getter, std::function<void(const glm
 
 Tween Tweens::To(std::function<Color()> getter, std::function<void(const Color&)> setter,
                  const Color& end, float duration) {
+    if (!CheckTarget(&getter, "To")) return {};
     if (!getter || !setter) {
         Log::Error("Tweens::To: getter or setter is empty");
         return {};

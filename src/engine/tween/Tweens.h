@@ -7,12 +7,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Object.h"
 #include "engine/tween/IAlphaTarget.h"
 #include "engine/tween/Tween.h"
 
 namespace sw {
 
-class Object;
 class Transform;
 
 // Starts tweens. Each runs on the current engine after the frame's sequences, reads its start
@@ -59,7 +59,8 @@ public:
         return Fade(static_cast<IAlphaTarget*>(target), static_cast<Object*>(target), endAlpha,
                     duration);
     }
-    // Fades any alpha target; `owner` (may be null) bounds the tween's life.
+    // Fades any alpha target; the tween dies with `owner`. With a null owner the caller must
+    // kill the tween before the target goes.
     static Tween Fade(IAlphaTarget* target, Object* owner, float endAlpha, float duration);
 
     // Drives a value through a getter and setter. Use SetLink when they capture a scene
@@ -72,7 +73,8 @@ public:
                     const Color& end, float duration);
 
     static void Kill(const Tween& tween, bool complete = false) { tween.Kill(complete); }
-    // Kills every tween driving or linked to `target`; returns how many.
+    // Kills every tween driving or linked to `target` (for a GameObject, also those of its
+    // components, such as its transform); returns how many.
     static int KillTarget(const Object* target, bool complete = false);
     static int KillAll(bool complete = false);
     static int ActiveCount();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -16,12 +17,18 @@ namespace {
 
 struct Listener : sw::Component {};
 
+// Appends in place: `"a" + std::to_string(v)` trips a false -Wrestrict in g++ 12 at -O2.
+void Note(std::vector<std::string>& heard, const char* who, int value) {
+    std::string line = who;
+    line += std::to_string(value);
+    heard.push_back(std::move(line));
+}
+
 TEST(Subject, DeliversInOrderUntilDisposedOrDropped) {
     sw::Subject<int> subject;
     std::vector<std::string> heard;
-    sw::Disposable a = subject.Subscribe([&](int v) { heard.push_back("a" + std::to_string(v)); });
-    std::optional<sw::Disposable> b =
-        subject.Subscribe([&](int v) { heard.push_back("b" + std::to_string(v)); });
+    sw::Disposable a = subject.Subscribe([&](int v) { Note(heard, "a", v); });
+    std::optional<sw::Disposable> b = subject.Subscribe([&](int v) { Note(heard, "b", v); });
     subject.OnNext(1);
     a.Dispose();
     a.Dispose();
@@ -37,17 +44,17 @@ TEST(Subject, SubscribingAndDisposingDuringDeliveryIsSafe) {
     std::vector<std::string> heard;
     sw::Disposable later, added, self;
     sw::Disposable first = subject.Subscribe([&](int v) {
-        heard.push_back("first" + std::to_string(v));
+        Note(heard, "first", v);
         if (v == 1) {
             later.Dispose();  // not yet called in this delivery: must not be
-            added = subject.Subscribe([&](int w) { heard.push_back("added" + std::to_string(w)); });
+            added = subject.Subscribe([&](int w) { Note(heard, "added", w); });
         }
     });
     self = subject.Subscribe([&](int v) {
-        heard.push_back("self" + std::to_string(v));
+        Note(heard, "self", v);
         self.Dispose();  // ends itself while running
     });
-    later = subject.Subscribe([&](int v) { heard.push_back("later" + std::to_string(v)); });
+    later = subject.Subscribe([&](int v) { Note(heard, "later", v); });
     subject.OnNext(1);
     subject.OnNext(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"first1", "self1", "first2", "added2"}));

@@ -35,7 +35,7 @@ TEST(Ease, CurvesAtStartMiddleAndEnd) {
 }
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
-    // Expo's Penner form misses both ends by 2^-10 without the clamp.
+    // The textbook expo curves miss both ends by 2^-10 without the clamp.
     for (int e = 0; e <= static_cast<int>(sw::Ease::InOutBounce); ++e) {
         SCOPED_TRACE(e);
         const auto ease = static_cast<sw::Ease>(e);

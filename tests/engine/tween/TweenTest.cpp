@@ -180,6 +180,8 @@ TEST(Tween, KillTargetEndsOnlyThatTargetsTweens) {
     EXPECT_EQ(linked, 1.0f);
     EXPECT_TRUE(other.IsActive());
     EXPECT_EQ(sw::Tweens::KillTarget(a), 0);
+    EXPECT_EQ(sw::Tweens::KillTarget(b->gameObject()), 1);  // its transform's tween
+    EXPECT_FALSE(other.IsActive());
 }
 
 TEST(Tween, DiesSilentlyWithItsTarget) {
