@@ -129,6 +129,12 @@ size_t CoroutineScheduler::RunningCount() const {
     return n;
 }
 
+namespace {
+// Frame deltas are floats: 25 steps of 0.02f sum to about 1e-8 below 0.5 s, so a whole
+// number of fixed steps needs this much slack not to fall a frame short.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
 bool CoroutineScheduler::Ready(const CoroutineTask& task) const {
     const Clock& clock = Engine::Current().clock();
     if (clock.frameCount <= task.waitFrame) return false;
@@ -136,11 +142,10 @@ bool CoroutineScheduler::Ready(const CoroutineTask& task) const {
         case WaitKind::None:
         case WaitKind::NextFrame:
             return true;
-        // A small tolerance keeps a whole number of fixed steps from falling a frame short.
         case WaitKind::Seconds:
-            return clock.time + 1e-9 >= task.until;
+            return clock.time + kTimeTolerance >= task.until;
         case WaitKind::SecondsRealtime:
-            return clock.unscaledTime + 1e-9 >= task.until;
+            return clock.unscaledTime + kTimeTolerance >= task.until;
         case WaitKind::Until:
             return task.call(task.predicate);
         case WaitKind::While:

@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Scales, CoroutineTimeScale,
                          ::testing::Values(ScaleCase{1.0f, 60}, ScaleCase{0.5f, 120},
                                            ScaleCase{0.0f, -1}));
 
+TEST_F(CoroutineTest, WholeNumberOfFloatStepsIsNotAFrameShort) {
+    host->StartCoroutine(host->WaitSeconds(0.5));
+    engine.StepFrames(30, 1.0f / 50.0f);
+    EXPECT_EQ(host->resumedFrame, 25);
+}
+
 TEST_F(CoroutineTest, RealtimeWaitIgnoresTimeScale) {
     engine.clock().timeScale = 0.0f;
     host->StartCoroutine(host->WaitReal(0.5));
