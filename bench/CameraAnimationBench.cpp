@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AllocationCounter.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -51,8 +53,11 @@ void BM_Animator100BlendedFaces(benchmark::State& state) {
             animator->SetController("Face");
             animator->SetFloat("tasty", -1.0f + 0.02f * static_cast<float>(i));
         }
-        engine.Step(1.0f / 60.0f);
+        engine.StepFrames(3, 1.0f / 60.0f);
+        const uint64_t before = bench::AllocationCount();
         for (auto _ : state) engine.Step(1.0f / 60.0f);
+        state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(state.iterations());
         state.SetItemsProcessed(state.iterations() * 100);
     }
     sw::Content::SetAssetRoot(previous);
@@ -73,8 +78,11 @@ void BM_CameraBrainWithImpulses(benchmark::State& state) {
     auto* source = sw::GameObject::Create("S")->AddComponent<sw::ImpulseSource>();
     source->Duration = 1e9f;
     for (int i = 0; i < 4; ++i) source->GenerateImpulse(1.0f);
-    engine.Step(1.0f / 60.0f);
+    engine.StepFrames(3, 1.0f / 60.0f);
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) engine.Step(1.0f / 60.0f);
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CameraBrainWithImpulses);
 

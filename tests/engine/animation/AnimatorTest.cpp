@@ -120,7 +120,6 @@ TEST_F(AnimatorTest, CrossFadesOverTheTransitionDuration) {
 TEST_F(AnimatorTest, HistoryOfTriggersIsBounded) {
     sw::Engine engine;
     auto* animator = sw::GameObject::Create("NoController")->AddComponent<sw::Animator>();
-    // Names by number (std::to_string: g++ 12 warns falsely on "t" + a temporary in Release).
     const size_t total = sw::Animator::kTriggerHistory + 5;
     for (size_t i = 0; i < total; ++i) animator->SetTrigger(std::to_string(i));
     ASSERT_EQ(animator->LastTriggers().size(), sw::Animator::kTriggerHistory);
