@@ -278,8 +278,14 @@ struct JsonReader<E, std::enable_if_t<std::is_enum_v<E>>> {
             ctx.Fail("unknown value \"" + s + "\" (expected one of " + known + ")");
         }
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
-            return;
+            const auto n = j.get<int64_t>();
+            for (const auto& [name, v] : EnumNames<E>::Values()) {
+                if (static_cast<int64_t>(v) == n) {
+                    out = v;
+                    return;
+                }
+            }
+            ctx.Fail("no enumeration member has the value " + std::to_string(n));
         }
         detail::WrongKind(j, "an enumeration name", ctx);
     }
