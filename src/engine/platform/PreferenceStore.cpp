@@ -233,7 +233,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& reason) {
         }
         if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK)
             return fail(rc, IsSchemaFault(rc));
-        if (!LoadRows(reason)) return OpenResult::Corrupt;
+        if (OpenResult loaded = LoadRows(reason); loaded != OpenResult::Ok) return loaded;
     }
 
     if ((rc = QueryText(db_, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK)
@@ -263,12 +263,12 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& reason) {
     return OpenResult::Ok;
 }
 
-bool PreferenceStore::LoadRows(std::string& reason) {
+PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSelectRows, -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorText(db_, rc);
-        return false;
+        return IsSchemaFault(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
     }
     int skipped = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -304,16 +304,17 @@ bool PreferenceStore::LoadRows(std::string& reason) {
         }
         ++skipped;
     }
-    sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         reason = ErrorText(db_, rc);
-        return false;
+        sqlite3_finalize(stmt);
+        return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
     }
+    sqlite3_finalize(stmt);
     // A stray row (written by hand) is ignored but kept in the file: a Set replaces it.
     if (skipped > 0)
         Log::Warning("Preference store " + path_.string() + ": ignored " + std::to_string(skipped) +
                      " row(s) with a value of the wrong type");
-    return true;
+    return OpenResult::Ok;
 }
 
 void PreferenceStore::CloseDatabase() {

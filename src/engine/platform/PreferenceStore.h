@@ -33,7 +33,7 @@ public:
     static constexpr const char* kFileName = "prefs.db";
 
     struct Options {
-        // Log size (4 KiB pages) past which the background checkpoint runs.
+        // Log frames (one page each) not yet copied back that wake the background checkpoint.
         int checkpointPages;
         // How long a Save waits for another process holding the file.
         int busyTimeoutMs;
@@ -65,8 +65,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Makes every write so far durable; true on success (and at once when nothing changed).
-    // On failure the error is logged and the writes stay pending for the next Save.
+    // Makes every write so far durable in one transaction; true on success (at once when
+    // nothing changed), false for a store in memory only. On failure the error is logged and
+    // the writes stay pending for the next Save.
     bool Save();
     bool hasUnsavedChanges() const { return deleteAllPending_ || !pending_.empty(); }
 
@@ -79,7 +80,7 @@ private:
 
     void Open();
     OpenResult TryOpen(std::string& reason);
-    bool LoadRows(std::string& reason);
+    OpenResult LoadRows(std::string& reason);
     void CloseDatabase();
     bool MoveAside(std::filesystem::path& aside, std::string& reason);
     void Set(std::string_view key, Value value);

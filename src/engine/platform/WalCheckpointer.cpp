@@ -18,8 +18,16 @@ WalCheckpointer::~WalCheckpointer() {
     thread_.join();
 }
 
+bool WalCheckpointer::Due() const {
+    return logFrames_.load() - copiedFrames_.load() >= thresholdPages_;
+}
+
 void WalCheckpointer::OnCommit(int walPages) {
-    if (walPages < thresholdPages_) return;
+    // A smaller log has started over: nothing of it is copied yet.
+    if (walPages < lastLogFrames_) copiedFrames_.store(0);
+    lastLogFrames_ = walPages;
+    logFrames_.store(walPages);
+    if (!Due()) return;
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
@@ -39,6 +47,8 @@ void WalCheckpointer::Run() {
         wake_.wait(lock, [this] { return requested_ || stopping_; });
         if (stopping_) break;
         requested_ = false;
+        // Commits made during the last checkpoint asked again; it may have copied them.
+        if (!Due()) continue;
         lock.unlock();
         std::string error;
         bool ok = Checkpoint(db, error);
@@ -55,8 +65,8 @@ void WalCheckpointer::Run() {
 bool WalCheckpointer::Checkpoint(sqlite3*& db, std::string& error) {
     if (!db) {
         // Opened here on first use, so the writer's thread never pays for it. The read makes
-        // the connection attach to the log; a checkpoint on a connection that has not read
-        // yet does nothing.
+        // the connection attach to the log (a checkpoint on a connection that has not read yet
+        // does nothing); FULL syncs the copied pages before the log may be reused.
         int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc == SQLITE_OK)
@@ -77,6 +87,7 @@ bool WalCheckpointer::Checkpoint(sqlite3*& db, std::string& error) {
         error = sqlite3_errmsg(db);
         return false;
     }
+    if (copiedFrames >= 0) copiedFrames_.store(copiedFrames);
     return true;
 }
 

@@ -26,6 +26,13 @@ using test::WriteBytes;
 
 constexpr const char* kAsidePrefix = "prefs.db.corrupt-";
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string in Release.
+std::string Numbered(const char* prefix, size_t n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 // Ends a child process at once, as a kill would: no destructor runs, so no closing Save.
 [[noreturn]] void Die() {
     ::_exit(0);
@@ -61,8 +68,7 @@ std::string StoreBytes(const TempDir& dir) {
     const auto file = dir / "fixture.db";
     {
         PreferenceStore store(file);
-        for (int i = 0; i < 300; ++i)
-            store.SetString("key" + std::to_string(i), std::string(100, 'x'));
+        for (int i = 0; i < 300; ++i) store.SetString(Numbered("key", i), std::string(100, 'x'));
         EXPECT_TRUE(store.Save());
     }
     std::string bytes = ReadBytes(file);
@@ -91,21 +97,20 @@ TEST(PreferenceStore, EveryTypeSurvivesReopen) {
     {
         PreferenceStore store(file);
         ASSERT_TRUE(store.persistent());
-        for (size_t i = 0; i < std::size(ints); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
-        for (size_t i = 0; i < std::size(floats); ++i)
-            store.SetFloat("f" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < std::size(ints); ++i) store.SetInt(Numbered("i", i), ints[i]);
+        for (size_t i = 0; i < std::size(floats); ++i) store.SetFloat(Numbered("f", i), floats[i]);
         for (size_t i = 0; i < std::size(strings); ++i)
-            store.SetString("s" + std::to_string(i), strings[i]);
+            store.SetString(Numbered("s", i), strings[i]);
         store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         ASSERT_TRUE(store.Save());
     }
     PreferenceStore store(file);
     for (size_t i = 0; i < std::size(ints); ++i)
-        EXPECT_EQ(store.GetInt("i" + std::to_string(i), 42), ints[i]) << i;
+        EXPECT_EQ(store.GetInt(Numbered("i", i), 42), ints[i]) << i;
     for (size_t i = 0; i < std::size(floats); ++i)
-        EXPECT_TRUE(SameFloat(store.GetFloat("f" + std::to_string(i), 42.0f), floats[i])) << i;
+        EXPECT_TRUE(SameFloat(store.GetFloat(Numbered("f", i), 42.0f), floats[i])) << i;
     for (size_t i = 0; i < std::size(strings); ++i)
-        EXPECT_EQ(store.GetString("s" + std::to_string(i), "default"), strings[i]) << i;
+        EXPECT_EQ(store.GetString(Numbered("s", i), "default"), strings[i]) << i;
     EXPECT_TRUE(std::isnan(store.GetFloat("nan", 1.0f)));
     EXPECT_FALSE(store.HasKey("missing"));
     EXPECT_EQ(store.GetInt("missing", 5), 5);
@@ -295,6 +300,30 @@ TEST(PreferenceStore, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+// A row whose value does not match its type (edited by hand) costs that key only.
+TEST(PreferenceStore, RowsOfTheWrongTypeAreIgnored) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    WriteBytes(file, DatabaseBytes(dir,
+                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                                   "NOT NULL, value) WITHOUT ROWID;"
+                                   "INSERT INTO prefs VALUES('coins', 0, 25), ('level', 0, 'x'),"
+                                   "('big', 0, 9000000000), ('blob', 2, x'00'), ('odd', 7, 1);"));
+    {
+        LogCapture log;
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_EQ(store.GetInt("coins"), 25);
+        for (const char* key : {"level", "big", "blob", "odd"}) EXPECT_FALSE(store.HasKey(key));
+        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "ignored 4 row(s)"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        store.SetInt("level", 3);
+    }
+    EXPECT_TRUE(dir.Entries(kAsidePrefix).empty());
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("level"), 3);
+}
+
 TEST(PreferenceStore, AsideFilesAreNeverOverwritten) {
     TempDir dir;
     const auto file = dir / "prefs.db";
@@ -440,8 +469,8 @@ TEST(PreferenceStore, AKillDuringSavesLeavesOneWholeSave) {
             PreferenceStore store(file, options);
             for (int generation = 1;; ++generation) {
                 for (int k = 0; k < kKeys; ++k) {
-                    store.SetInt("n" + std::to_string(k), generation);
-                    store.SetString("s" + std::to_string(k),
+                    store.SetInt(Numbered("n", k), generation);
+                    store.SetString(Numbered("s", k),
                                     std::string(600, char('a' + generation % 26)));
                 }
                 if (!store.Save()) ::_exit(1);
@@ -464,8 +493,8 @@ TEST(PreferenceStore, AKillDuringSavesLeavesOneWholeSave) {
         const int generation = store.GetInt("n0", 0);
         EXPECT_GE(generation, 1);
         for (int k = 0; k < kKeys; ++k) {
-            EXPECT_EQ(store.GetInt("n" + std::to_string(k), 0), generation) << k;
-            EXPECT_EQ(store.GetString("s" + std::to_string(k)),
+            EXPECT_EQ(store.GetInt(Numbered("n", k), 0), generation) << k;
+            EXPECT_EQ(store.GetString(Numbered("s", k)),
                       std::string(600, char('a' + generation % 26)));
         }
     }
