@@ -26,7 +26,7 @@ using test::WriteBytes;
 
 constexpr const char* kAsidePrefix = "prefs.db.corrupt-";
 
-// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string in Release.
+// Keys like "n7".
 std::string Numbered(const char* prefix, size_t n) {
     std::string s(prefix);
     s += std::to_string(n);
