@@ -3,12 +3,10 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <fstream>

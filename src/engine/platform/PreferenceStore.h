@@ -18,7 +18,8 @@ class WalCheckpointer;
 // Persistent key-value preferences in one SQLite file.
 //
 // - A key holds one value: an int, a float or a string. Setting a key with another type
-//   replaces it; reading it as a type it does not hold returns the default.
+//   replaces it; reading it as a type it does not hold returns the default. Ints are 32-bit;
+//   floats come back bit for bit (a NaN as a quiet NaN); keys and strings are any bytes.
 // - Reads are served from memory (every row is loaded at open).
 // - Writes stay in memory until Save, which commits all of them in one transaction: after a
 //   crash or a kill the file holds the values of the last successful Save, never a mix.
