@@ -18,10 +18,12 @@ TEST(DesktopHaptics, RecordsTheLastImpactAndCounts) {
 
 TEST(DesktopHaptics, PatternsReadFromAssetsByNameOrNumberAndUnknownOnesAreIgnored) {
     sw::ReadContext ctx("settings/HapticSetting.json");
-    sw::HapticPattern byName{}, byNumber{}, unknown{};
+    sw::HapticPattern byName{}, byNumber{};
     sw::JsonReader<sw::HapticPattern>::Read(byName, sw::Json("MediumImpact"), ctx);
     sw::JsonReader<sw::HapticPattern>::Read(byNumber, sw::Json(6), ctx);
-    sw::JsonReader<sw::HapticPattern>::Read(unknown, sw::Json(99), ctx);
+    EXPECT_THROW(sw::JsonReader<sw::HapticPattern>::Read(byNumber, sw::Json(99), ctx), sw::ContentError)
+        << "a content file cannot name a pattern that does not exist";
+    const auto unknown = static_cast<sw::HapticPattern>(99);
     EXPECT_EQ(byName, sw::HapticPattern::MediumImpact);
     EXPECT_EQ(byNumber, sw::HapticPattern::HeavyImpact);
 
