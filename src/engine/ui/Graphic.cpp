@@ -1,0 +1,31 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace sw {
+
+Color Graphic::DrawColor(float groupAlpha) const {
+    return {color_.r * crossFadeColor_.r, color_.g * crossFadeColor_.g,
+            color_.b * crossFadeColor_.b,
+            color_.a * crossFadeColor_.a * crossFadeAlpha_ * groupAlpha};
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+    Canvas* found = nullptr;
+    for (const GameObject* o = gameObject(); o; o = o->parentObject())
+        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+bool Graphic::Raycast(glm::vec2 screenPoint) const {
+    const RectTransform* rt = rectTransform();
+    return rt && rt->ContainsScreenPoint(screenPoint);
+}
+
+}  // namespace sw

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+namespace sw {
+
+class Canvas;
+class RectTransform;
+
+// Base of drawable UI elements (images, text labels). The element's rectangle is its
+// RectTransform; the drawn colour is `color` times the cross-fade tint that buttons and
+// toggles set, times the alpha of the canvas groups above it.
+class Graphic : public Component {
+public:
+    const Color& color() const { return color_; }
+    void SetColor(const Color& c) { color_ = c; }
+    // Whether touches stop at this element (and reach the button or toggle above it).
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+
+    // Set by selectable transitions and toggles; white and opaque by default.
+    const Color& crossFadeColor() const { return crossFadeColor_; }
+    void SetCrossFadeColor(const Color& c) { crossFadeColor_ = c; }
+    float crossFadeAlpha() const { return crossFadeAlpha_; }
+    void SetCrossFadeAlpha(float a) { crossFadeAlpha_ = a; }
+
+    // The colour to draw with under canvas groups of the given combined alpha.
+    Color DrawColor(float groupAlpha) const;
+
+    RectTransform* rectTransform() const;
+    // The root canvas this element belongs to, or null.
+    Canvas* canvas() const;
+
+    // Whether a screen point hits the element's rectangle.
+    virtual bool Raycast(glm::vec2 screenPoint) const;
+
+protected:
+    template <typename T>
+    static void ReflectGraphic(Fields<T>& f) {
+        f.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget_);
+    }
+
+private:
+    Color color_ = Color::White();
+    bool raycastTarget_ = true;
+    Color crossFadeColor_ = Color::White();
+    float crossFadeAlpha_ = 1.0f;
+};
+
+}  // namespace sw

@@ -1,0 +1,185 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace sw {
+
+SW_REGISTER_COMPONENT(RectTransform)
+
+void RectTransform::Reflect(Fields<RectTransform>& f) {
+    f.Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
+const Canvas* RectTransform::OwnCanvas() const {
+    const GameObject* go = gameObject();
+    if (!go) return nullptr;
+    const Canvas* c = go->GetComponent<Canvas>();
+    return c && c->isRootCanvas() ? c : nullptr;
+}
+
+Rect RectTransform::RectOf(const GameObject* object) {
+    if (!object) return {};
+    if (const auto* rt = object->GetComponent<RectTransform>()) return rt->rect();
+    if (const auto* c = object->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->rect();
+    return {};
+}
+
+glm::mat4 RectTransform::LocalToScreenOf(const GameObject* object) {
+    if (!object) return glm::mat4(1.0f);
+    if (const auto* c = object->GetComponent<Canvas>(); c && c->isRootCanvas())
+        return c->canvasToScreenMatrix();
+    if (const auto* rt = object->GetComponent<RectTransform>()) rt->Sync();
+    const Transform* t = object->transform();
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
+                            glm::mat4_cast(t->localRotation()) *
+                            glm::scale(glm::mat4(1.0f), t->localScale());
+    const GameObject* parent = object->parentObject();
+    return parent ? LocalToScreenOf(parent) * local : local;
+}
+
+Rect RectTransform::rect() const {
+    if (const Canvas* c = OwnCanvas()) return c->rect();
+    const Rect parent = RectOf(gameObject() ? gameObject()->parentObject() : nullptr);
+    const glm::vec2 size = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const Rect parent = RectOf(gameObject() ? gameObject()->parentObject() : nullptr);
+    const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return parent.min() + parent.size() * anchor;
+}
+
+void RectTransform::Sync() const {
+    if (!gameObject() || OwnCanvas()) return;
+    const glm::vec2 local(transform()->localPosition());
+    if (local != written_) anchoredPosition_ = local - AnchorReference();
+    Write();
+}
+
+void RectTransform::Write() const {
+    if (!gameObject() || OwnCanvas()) return;
+    Transform* t = transform();
+    const glm::vec3 local = t->localPosition();
+    const glm::vec2 want = AnchorReference() + anchoredPosition_;
+    if (want != glm::vec2(local)) t->SetLocalPosition(glm::vec3(want, local.z));
+    written_ = want;
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    Sync();
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    anchoredPosition_ = v;
+    Write();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    Sync();
+    anchorMin_ = v;
+    Write();
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    Sync();
+    anchorMax_ = v;
+    Write();
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+    Sync();
+    pivot_ = v;
+    Write();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    Sync();
+    sizeDelta_ = v;
+    Write();
+}
+
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+    Sync();
+    const glm::vec2 offset = v - (anchoredPosition_ - sizeDelta_ * pivot_);
+    sizeDelta_ -= offset;
+    anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+    Write();
+}
+
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+    Sync();
+    const glm::vec2 offset = v - (anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_));
+    sizeDelta_ += offset;
+    anchoredPosition_ += offset * pivot_;
+    Write();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    Sync();
+    const int i = axis == RectAxis::Horizontal ? 0 : 1;
+    const Rect parent = RectOf(gameObject() ? gameObject()->parentObject() : nullptr);
+    sizeDelta_[i] = size - parent.size()[i] * (anchorMax_[i] - anchorMin_[i]);
+    Write();
+}
+
+glm::mat4 RectTransform::localToScreenMatrix() const {
+    return LocalToScreenOf(gameObject());
+}
+
+std::array<glm::vec2, 4> RectTransform::GetScreenCorners() const {
+    const glm::mat4 m = localToScreenMatrix();
+    const Rect r = rect();
+    const glm::vec2 local[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    std::array<glm::vec2, 4> out;
+    for (int i = 0; i < 4; ++i) out[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f));
+    return out;
+}
+
+Rect RectTransform::screenRect() const {
+    const auto corners = GetScreenCorners();
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const auto& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+bool RectTransform::ScreenPointToLocal(glm::vec2 screenPoint, glm::vec2& local) const {
+    const glm::mat4 m = localToScreenMatrix();
+    // Only the plane of the element matters: invert its 2D part.
+    const glm::mat3 planar(glm::vec3(m[0].x, m[0].y, 0.0f), glm::vec3(m[1].x, m[1].y, 0.0f),
+                           glm::vec3(m[3].x, m[3].y, 1.0f));
+    const float det = glm::determinant(planar);
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
+    const glm::vec3 p = glm::inverse(planar) * glm::vec3(screenPoint, 1.0f);
+    local = glm::vec2(p);
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
+    glm::vec2 local;
+    return ScreenPointToLocal(screenPoint, local) && rect().Contains(local);
+}
+
+}  // namespace sw
