@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -21,7 +21,7 @@ void Canvas::Reflect(Fields<Canvas>& f) {
         .Field("uiScaleMode", &Canvas::scaleMode_)
         .Field("referenceResolution", &Canvas::referenceResolution_)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_)
-        .Field("scaleFactor", &Canvas::constantScaleFactor_)
+        .Field("constantScaleFactor", &Canvas::constantScaleFactor_)
         .Field("sortingOrder", &Canvas::sortingOrder_);
 }
 
@@ -49,13 +49,20 @@ Canvas* Canvas::rootCanvas() {
     return const_cast<Canvas*>(static_cast<const Canvas*>(this)->rootCanvas());
 }
 
+namespace {
+glm::vec2 ScreenSize() {
+    const IDevice& device = Platform::Device();
+    return {static_cast<float>(device.ScreenWidth()), static_cast<float>(device.ScreenHeight())};
+}
+}  // namespace
+
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root != this) return root->scaleFactor();
     if (scaleMode_ == CanvasScaleMode::ConstantPixelSize)
         return constantScaleFactor_ > 0.0f ? constantScaleFactor_ : 1.0f;
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+    const glm::vec2 screen = ScreenSize();
+    const float w = screen.x, h = screen.y;
     const glm::vec2 ref = referenceResolution_;
     if (w <= 0.0f || h <= 0.0f || !(ref.x > 0.0f) || !(ref.y > 0.0f)) return 1.0f;
     const float match = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
@@ -65,8 +72,7 @@ float Canvas::scaleFactor() const {
 }
 
 glm::vec2 Canvas::size() const {
-    return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) /
-           scaleFactor();
+    return ScreenSize() / scaleFactor();
 }
 
 Rect Canvas::rect() const {
@@ -76,41 +82,64 @@ Rect Canvas::rect() const {
 
 glm::mat4 Canvas::canvasToScreenMatrix() const {
     const float s = scaleFactor();
-    const glm::vec3 centre(static_cast<float>(Screen::width()) * 0.5f,
-                           static_cast<float>(Screen::height()) * 0.5f, 0.0f);
+    const glm::vec3 centre(ScreenSize() * 0.5f, 0.0f);
     return glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(s, s, 1.0f));
 }
 
 namespace {
 
-void CollectFrom(const GameObject* go, CanvasGroup::State inherited,
-                 std::vector<Canvas::DrawItem>& out) {
+void Visit(const GameObject* go, const glm::mat4& toScreen, const Rect& rect,
+           CanvasGroup::State inherited, std::vector<Canvas::DrawItem>* out);
+
+// One walk down the tree: each object's layout is worked out once, from its parent's.
+void Walk(const GameObject* go, const glm::mat4& parentToScreen, const Rect& parentRect,
+          CanvasGroup::State inherited, std::vector<Canvas::DrawItem>* out) {
     if (!go->activeInHierarchy()) return;
-    const CanvasGroup::State state = CanvasGroup::Apply(go, inherited);
+    const RectTransform* rt = nullptr;
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->isActiveAndEnabled())
-            out.push_back({g, state.alpha, state.interactable, state.blocksRaycasts});
+        const UiComponent* ui = UiComponent::Of(c.get());
+        if (ui && (rt = ui->AsRectTransform())) break;
     }
-    for (const auto& child : go->children()) CollectFrom(child.get(), state, out);
+    Rect rect;
+    if (rt) {
+        rt->SyncInParent(parentRect);
+        rect = rt->RectInParent(parentRect);
+    }
+    const glm::mat4 toScreen = parentToScreen * RectTransform::LocalMatrix(*go->transform());
+    Visit(go, toScreen, rect, inherited, out);
 }
 
-void LayoutFrom(const GameObject* go) {
-    if (!go->activeInHierarchy()) return;
-    if (const auto* rt = go->GetComponent<RectTransform>()) rt->ForceUpdate();
-    for (const auto& child : go->children()) LayoutFrom(child.get());
+// Lays out the children of a placed object; with `out`, also lists its graphics.
+void Visit(const GameObject* go, const glm::mat4& toScreen, const Rect& rect,
+           CanvasGroup::State inherited, std::vector<Canvas::DrawItem>* out) {
+    if (!out) {
+        for (const auto& child : go->children()) Walk(child.get(), toScreen, rect, {}, nullptr);
+        return;
+    }
+    const CanvasGroup::State state = CanvasGroup::Apply(go, inherited);
+    for (const auto& c : go->components()) {
+        UiComponent* ui = UiComponent::Of(c.get());
+        Graphic* g = ui ? ui->AsGraphic() : nullptr;
+        if (g && g->isActiveAndEnabled())
+            out->push_back(
+                {g, state.alpha, state.interactable, state.blocksRaycasts, toScreen, rect});
+    }
+    for (const auto& child : go->children()) Walk(child.get(), toScreen, rect, state, out);
 }
 
 }  // namespace
 
 void Canvas::CollectDrawList(std::vector<DrawItem>& out) const {
     const GameObject* go = gameObject();
-    if (!go || !go->activeInHierarchy()) return;
-    CollectFrom(go, CanvasGroup::EffectiveState(go->parentObject()), out);
+    if (!go || !go->activeInHierarchy() || !isRootCanvas()) return;
+    Visit(go, canvasToScreenMatrix(), rect(), CanvasGroup::EffectiveState(go->parentObject()),
+          &out);
 }
 
 void Canvas::UpdateLayout() const {
-    if (const GameObject* go = gameObject()) LayoutFrom(go);
+    const GameObject* go = gameObject();
+    if (!go || !go->activeInHierarchy() || !isRootCanvas()) return;
+    Visit(go, canvasToScreenMatrix(), rect(), {}, nullptr);
 }
 
 void Canvas::OnEnable() {

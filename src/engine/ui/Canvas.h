@@ -17,7 +17,8 @@ class GameObject;
 enum class RenderMode { ScreenSpaceOverlay };
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-// The root of a UI tree drawn over the game view. Its rectangle covers the whole screen;
+// The root of a UI tree drawn over the game view. Its rectangle covers the whole screen
+// (the size Platform::Device() reports);
 // with ScaleWithScreenSize one canvas unit is a pixel of the reference resolution, blended
 // between matching the screen width (0) and height (1) in log space. Canvases with a higher
 // sortingOrder are drawn (and hit) on top; inside one canvas later siblings are on top.
@@ -40,7 +41,7 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
-    // Pixels per canvas unit for the current screen size (a nested canvas uses its root's).
+    // Pixels per canvas unit for the device's screen size (a nested canvas uses its root's).
     float scaleFactor() const;
     // Canvas units: the screen size divided by the scale factor.
     glm::vec2 size() const;
@@ -52,14 +53,18 @@ public:
     Canvas* rootCanvas();
     const Canvas* rootCanvas() const;
 
-    // One graphic in draw order, with what the canvas groups above it decide.
+    // One graphic in draw order, with what the canvas groups above it decide and where it
+    // is: its rectangle, in the space localToScreen maps to screen pixels.
     struct DrawItem {
         Graphic* graphic;
         float alpha;
         bool interactable;
         bool blocksRaycasts;
+        glm::mat4 localToScreen;
+        Rect rect;
     };
-    // Appends the active, enabled graphics of this canvas's tree, back to front.
+    // Appends the active, enabled graphics of this canvas's tree, back to front, laying the
+    // tree out on the way.
     void CollectDrawList(std::vector<DrawItem>& out) const;
 
     // Writes every UI element's layout into its Transform.

@@ -22,7 +22,8 @@ void CanvasGroup::SetAlpha(float alpha) {
 CanvasGroup::State CanvasGroup::Apply(const GameObject* object, State inherited) {
     State s = inherited;
     for (const auto& c : object->components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        const UiComponent* ui = UiComponent::Of(c.get());
+        const CanvasGroup* g = ui ? ui->AsCanvasGroup() : nullptr;
         if (!g || !g->isActiveAndEnabled()) continue;
         if (g->ignoreParentGroups_) s = State{};
         s.alpha *= std::clamp(g->alpha_, 0.0f, 1.0f);

@@ -2,7 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Reflection.h"
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 namespace sw {
 
@@ -12,7 +12,7 @@ class GameObject;
 // above; interactable and blocksRaycasts are and-ed with them. A group that ignores its
 // parent groups starts afresh. Alpha does not affect hit testing: a transparent group
 // still blocks touches until blocksRaycasts is switched off.
-class CanvasGroup : public Component {
+class CanvasGroup final : public UiComponent {
     SW_COMPONENT(CanvasGroup)
 public:
     float alpha() const { return alpha_; }
@@ -34,6 +34,8 @@ public:
     static State EffectiveState(const GameObject* object);
     // Combines the groups on one object with the state inherited from its parent.
     static State Apply(const GameObject* object, State inherited);
+
+    const CanvasGroup* AsCanvasGroup() const override { return this; }
 
     static void Reflect(Fields<CanvasGroup>& f);
 

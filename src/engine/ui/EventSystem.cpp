@@ -84,7 +84,7 @@ bool EventSystem::Raycast(glm::vec2 screenPoint, RaycastResult& result) {
         for (size_t i = scratch_.size(); i-- > 0;) {
             const Canvas::DrawItem& item = scratch_[i];
             if (!item.blocksRaycasts || !item.graphic->raycastTarget()) continue;
-            if (!item.graphic->Raycast(screenPoint)) continue;
+            if (!item.graphic->Raycast(screenPoint, item.localToScreen, item.rect)) continue;
             result.graphic = item.graphic;
             result.canvas = canvas;
             result.handler = FindHandler(item.graphic);

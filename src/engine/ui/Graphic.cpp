@@ -23,9 +23,14 @@ Canvas* Graphic::canvas() const {
     return found;
 }
 
-bool Graphic::Raycast(glm::vec2 screenPoint) const {
+bool Graphic::Raycast(glm::vec2 screenPoint, const glm::mat4& localToScreen,
+                      const Rect& rect) const {
+    return RectTransform::RectContainsScreenPoint(localToScreen, rect, screenPoint);
+}
+
+bool Graphic::ContainsScreenPoint(glm::vec2 screenPoint) const {
     const RectTransform* rt = rectTransform();
-    return rt && rt->ContainsScreenPoint(screenPoint);
+    return rt && Raycast(screenPoint, rt->localToScreenMatrix(), rt->rect());
 }
 
 }  // namespace sw

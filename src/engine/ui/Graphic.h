@@ -4,7 +4,8 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/core/Rect.h"
+#include "engine/ui/UiComponent.h"
 
 namespace sw {
 
@@ -14,7 +15,7 @@ class RectTransform;
 // Base of drawable UI elements (images, text labels). The element's rectangle is its
 // RectTransform; the drawn colour is `color` times the cross-fade tint that buttons and
 // toggles set, times the alpha of the canvas groups above it.
-class Graphic : public Component {
+class Graphic : public UiComponent {
 public:
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
@@ -32,11 +33,17 @@ public:
     Color DrawColor(float groupAlpha) const;
 
     RectTransform* rectTransform() const;
+    Graphic* AsGraphic() override { return this; }
     // The root canvas this element belongs to, or null.
     Canvas* canvas() const;
 
-    // Whether a screen point hits the element's rectangle.
-    virtual bool Raycast(glm::vec2 screenPoint) const;
+    // Whether a screen point hits the element. The event system passes the layout it
+    // computed on its walk: `rect` in the space `localToScreen` maps to screen pixels.
+    // Override for hit shapes other than the rectangle.
+    virtual bool Raycast(glm::vec2 screenPoint, const glm::mat4& localToScreen,
+                         const Rect& rect) const;
+    // The same, working the layout out first.
+    bool ContainsScreenPoint(glm::vec2 screenPoint) const;
 
 protected:
     template <typename T>

@@ -33,44 +33,68 @@ Rect RectTransform::RectOf(const GameObject* object) {
     return {};
 }
 
+glm::mat4 RectTransform::LocalMatrix(const Transform& t) {
+    // Translate * rotate * scale, built in place.
+    glm::mat4 m = glm::mat4_cast(t.localRotation());
+    const glm::vec3& scale = t.localScale();
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = glm::vec4(t.localPosition(), 1.0f);
+    return m;
+}
+
 glm::mat4 RectTransform::LocalToScreenOf(const GameObject* object) {
     if (!object) return glm::mat4(1.0f);
     if (const auto* c = object->GetComponent<Canvas>(); c && c->isRootCanvas())
         return c->canvasToScreenMatrix();
     if (const auto* rt = object->GetComponent<RectTransform>()) rt->Sync();
-    const Transform* t = object->transform();
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
-                            glm::mat4_cast(t->localRotation()) *
-                            glm::scale(glm::mat4(1.0f), t->localScale());
+    const glm::mat4 local = LocalMatrix(*object->transform());
     const GameObject* parent = object->parentObject();
     return parent ? LocalToScreenOf(parent) * local : local;
 }
 
-Rect RectTransform::rect() const {
-    if (const Canvas* c = OwnCanvas()) return c->rect();
-    const Rect parent = RectOf(gameObject() ? gameObject()->parentObject() : nullptr);
-    const glm::vec2 size = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+Rect RectTransform::ParentRect() const {
+    return RectOf(gameObject() ? gameObject()->parentObject() : nullptr);
+}
+
+Rect RectTransform::RectInParent(const Rect& parentRect) const {
+    const glm::vec2 size = parentRect.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-    const Rect parent = RectOf(gameObject() ? gameObject()->parentObject() : nullptr);
+Rect RectTransform::rect() const {
+    if (const Canvas* c = OwnCanvas()) return c->rect();
+    return RectInParent(ParentRect());
+}
+
+glm::vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
     const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-    return parent.min() + parent.size() * anchor;
+    return parentRect.min() + parentRect.size() * anchor;
 }
 
 void RectTransform::Sync() const {
     if (!gameObject() || OwnCanvas()) return;
-    const glm::vec2 local(transform()->localPosition());
-    if (local != written_) anchoredPosition_ = local - AnchorReference();
-    Write();
+    SyncInParent(ParentRect());
+}
+
+void RectTransform::SyncInParent(const Rect& parentRect) const {
+    Transform* t = transform();
+    if (!t) return;
+    const glm::vec3 local = t->localPosition();
+    const glm::vec2 reference = AnchorReference(parentRect);
+    // Anything but what we wrote last was put there by someone else: keep it.
+    if (glm::vec2(local) != written_) anchoredPosition_ = glm::vec2(local) - reference;
+    const glm::vec2 want = reference + anchoredPosition_;
+    if (want != glm::vec2(local)) t->SetLocalPosition(glm::vec3(want, local.z));
+    written_ = want;
 }
 
 void RectTransform::Write() const {
     if (!gameObject() || OwnCanvas()) return;
     Transform* t = transform();
     const glm::vec3 local = t->localPosition();
-    const glm::vec2 want = AnchorReference() + anchoredPosition_;
+    const glm::vec2 want = AnchorReference(ParentRect()) + anchoredPosition_;
     if (want != glm::vec2(local)) t->SetLocalPosition(glm::vec3(want, local.z));
     written_ = want;
 }
@@ -136,8 +160,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     Sync();
     const int i = axis == RectAxis::Horizontal ? 0 : 1;
-    const Rect parent = RectOf(gameObject() ? gameObject()->parentObject() : nullptr);
-    sizeDelta_[i] = size - parent.size()[i] * (anchorMax_[i] - anchorMin_[i]);
+    sizeDelta_[i] = size - ParentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
     Write();
 }
 
@@ -165,21 +188,32 @@ Rect RectTransform::screenRect() const {
     return Rect::MinMax(lo, hi);
 }
 
-bool RectTransform::ScreenPointToLocal(glm::vec2 screenPoint, glm::vec2& local) const {
-    const glm::mat4 m = localToScreenMatrix();
+namespace {
+
+bool ToLocal(const glm::mat4& m, glm::vec2 screenPoint, glm::vec2& local) {
     // Only the plane of the element matters: invert its 2D part.
     const glm::mat3 planar(glm::vec3(m[0].x, m[0].y, 0.0f), glm::vec3(m[1].x, m[1].y, 0.0f),
                            glm::vec3(m[3].x, m[3].y, 1.0f));
     const float det = glm::determinant(planar);
     if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
-    const glm::vec3 p = glm::inverse(planar) * glm::vec3(screenPoint, 1.0f);
-    local = glm::vec2(p);
+    local = glm::vec2(glm::inverse(planar) * glm::vec3(screenPoint, 1.0f));
     return true;
 }
 
-bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
+}  // namespace
+
+bool RectTransform::ScreenPointToLocal(glm::vec2 screenPoint, glm::vec2& local) const {
+    return ToLocal(localToScreenMatrix(), screenPoint, local);
+}
+
+bool RectTransform::RectContainsScreenPoint(const glm::mat4& localToScreen, const Rect& rect,
+                                            glm::vec2 screenPoint) {
     glm::vec2 local;
-    return ScreenPointToLocal(screenPoint, local) && rect().Contains(local);
+    return ToLocal(localToScreen, screenPoint, local) && rect.Contains(local);
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
+    return RectContainsScreenPoint(localToScreenMatrix(), rect(), screenPoint);
 }
 
 }  // namespace sw

@@ -8,6 +8,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
+#include "engine/ui/UiComponent.h"
 
 namespace sw {
 
@@ -24,7 +25,7 @@ enum class RectAxis { Horizontal, Vertical };
 //
 // Units are canvas units (the canvas scale factor maps them to pixels); screen positions
 // are pixels with a bottom-left origin.
-class RectTransform final : public Component {
+class RectTransform final : public UiComponent {
     SW_COMPONENT(RectTransform)
 public:
     glm::vec2 anchorMin() const { return anchorMin_; }
@@ -66,12 +67,24 @@ public:
     static Rect RectOf(const GameObject* object);
     static glm::mat4 LocalToScreenOf(const GameObject* object);
 
+    // The same against a known parent rectangle, for walks that go down the tree once.
+    Rect RectInParent(const Rect& parentRect) const;
+    void SyncInParent(const Rect& parentRect) const;
+    // The Transform's own placement (position, rotation, scale) as a matrix.
+    static glm::mat4 LocalMatrix(const Transform& t);
+    // Whether a screen point falls in `rect`, given in the space `localToScreen` maps from.
+    static bool RectContainsScreenPoint(const glm::mat4& localToScreen, const Rect& rect,
+                                        glm::vec2 screenPoint);
+
+    const RectTransform* AsRectTransform() const override { return this; }
+
     static void Reflect(Fields<RectTransform>& f);
 
 private:
     // The root canvas on this object, which dictates its rectangle; null otherwise.
     const Canvas* OwnCanvas() const;
-    glm::vec2 AnchorReference() const;
+    glm::vec2 AnchorReference(const Rect& parentRect) const;
+    Rect ParentRect() const;
     void Sync() const;
     void Write() const;
 

@@ -15,13 +15,15 @@ void Selectable::SetInteractable(bool v) {
     ApplyTint(false);
 }
 
+Graphic* Selectable::targetGraphic() const {
+    // Unset (or gone): the graphic on this object, which may have been added after us.
+    if (!targetGraphic_) targetGraphic_.Reset(GetComponent<Graphic>());
+    return targetGraphic_.Get();
+}
+
 bool Selectable::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() &&
            CanvasGroup::EffectiveState(gameObject()).interactable;
-}
-
-void Selectable::Awake() {
-    if (!targetGraphic_) targetGraphic_.Reset(GetComponent<Graphic>());
 }
 
 void Selectable::OnEnable() {
@@ -58,7 +60,7 @@ Color Selectable::TargetTint() const {
 
 void Selectable::ApplyTint(bool instant) {
     if (transition_ != SelectableTransition::ColorTint) return;
-    Graphic* g = targetGraphic_.Get();
+    Graphic* g = targetGraphic();
     if (!g) return;
     const Color target = TargetTint();
     if (!instant && target == fadeTo_) return;
@@ -77,7 +79,7 @@ void Selectable::Update() {
     // Groups above may have changed what this control may do.
     ApplyTint(false);
     if (!fading_) return;
-    Graphic* g = targetGraphic_.Get();
+    Graphic* g = targetGraphic();
     if (!g) {
         fading_ = false;
         return;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerHandler.h"
+#include "engine/ui/UiComponent.h"
 
 namespace sw {
 
@@ -32,7 +33,7 @@ struct ColorBlock {
 // Base of the UI controls a pointer can press (buttons, toggles, text fields). It is
 // interactable when its own flag is on and no canvas group above it says otherwise; a
 // control that is not still stops touches but does nothing.
-class Selectable : public Component, public IPointerHandler {
+class Selectable : public UiComponent, public IPointerHandler {
 public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v);
@@ -44,13 +45,12 @@ public:
     const ColorBlock& colors() const { return colors_; }
     void SetColors(const ColorBlock& c) { colors_ = c; }
     // The graphic the transition tints; the graphic on this object unless set.
-    Graphic* targetGraphic() const { return targetGraphic_.Get(); }
+    Graphic* targetGraphic() const;
     void SetTargetGraphic(Graphic* g) { targetGraphic_.Reset(g); }
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -71,7 +71,7 @@ private:
     bool interactable_ = true;
     SelectableTransition transition_ = SelectableTransition::ColorTint;
     ColorBlock colors_;
-    Ref<Graphic> targetGraphic_;
+    mutable Ref<Graphic> targetGraphic_;
     bool pressed_ = false;
     Color fadeFrom_ = Color::White();
     Color fadeTo_ = Color::White();

@@ -175,6 +175,17 @@ TEST_F(UiFixture, PressedStateTintsAndLosingInteractionMidPressCancelsTheClick) 
     EXPECT_EQ(g->crossFadeColor(), b->colors().normalColor);
 }
 
+TEST_F(UiFixture, ButtonAddedBeforeItsImageStillTintsAndClicks) {
+    sw::GameObject* go = Element("B", canvasObject, {0, 0}, {200, 200})->gameObject();
+    auto* button = go->AddComponent<sw::Button>();
+    auto* image = go->AddComponent<sw::Image>();
+    int clicks = 0;
+    button->onClick.Add([&clicks] { ++clicks; });
+    EXPECT_EQ(button->targetGraphic(), image);
+    Click(At({0, 0}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiFixture, ListenersCanBeRemovedAndAButtonMayDestroyItselfOnClick) {
     int clicks = 0;
     sw::Button* b = MakeButton("B", canvasObject, {0, 0}, {200, 200}, &clicks);

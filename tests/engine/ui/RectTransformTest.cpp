@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -32,10 +31,11 @@ TEST_F(UiFixture, CanvasScaleFollowsScreenAndMatchFactor) {
         {1080, 2340, sw::CanvasScaleMode::ScaleWithScreenSize, 0.5f, std::sqrt(1.21875f)},
         {2160, 1920, sw::CanvasScaleMode::ScaleWithScreenSize, 0.5f, std::sqrt(2.0f)},
         {800, 600, sw::CanvasScaleMode::ConstantPixelSize, 0.0f, 2.0f},
+        {0, 0, sw::CanvasScaleMode::ScaleWithScreenSize, 0.0f, 1.0f},  // minimised window
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        sw::Screen::SetResolution(c.width, c.height);
+        device.SetScreenSize(c.width, c.height);
         canvas->SetUiScaleMode(c.mode);
         canvas->SetMatchWidthOrHeight(c.match);
         canvas->SetConstantScaleFactor(2.0f);
@@ -159,7 +159,7 @@ TEST_F(UiFixture, ScaleAndRotationOfTheTransformApply) {
 }
 
 TEST_F(UiFixture, ReferenceUnitsScaleToASmallerScreen) {
-    sw::Screen::SetResolution(540, 960);
+    device.SetScreenSize(540, 960);
     sw::RectTransform* rt = Element("A", canvasObject, {100, 0}, {200, 100});
     ExpectRect(rt->screenRect(), {270, 455, 100, 50});
 }
@@ -184,26 +184,17 @@ TEST_F(UiFixture, LayoutDrivesTheTransformAndTakesOverOutsideMoves) {
 }
 
 TEST_F(UiFixture, AnchorsFromTheSafeAreaCoverIt) {
-    sw::Screen::SetResolution(1080, 2340);
-    sw::Screen::SetSafeArea({0, 90, 1080, 2160});
-    const sw::Rect area = sw::Screen::safeArea();
-    const float w = static_cast<float>(sw::Screen::width());
-    const float h = static_cast<float>(sw::Screen::height());
+    device.SetScreenSize(1080, 2340);
+    device.SetSafeArea({0, 90, 1080, 2160});
+    const sw::ScreenRect area = sw::Platform::Device().SafeArea();
+    const float w = static_cast<float>(sw::Platform::Device().ScreenWidth());
+    const float h = static_cast<float>(sw::Platform::Device().ScreenHeight());
     sw::RectTransform* rt = Element("Safe", canvasObject, {0, 0}, {0, 0});
     rt->SetAnchorMin({area.x / w, area.y / h});
-    rt->SetAnchorMax({area.xMax() / w, area.yMax() / h});
+    rt->SetAnchorMax({(area.x + area.width) / w, (area.y + area.height) / h});
     EXPECT_NEAR(rt->anchorMin().y, 0.0385f, 1e-4f);
     EXPECT_NEAR(rt->anchorMax().y, 0.9615f, 1e-4f);
-    ExpectRect(rt->screenRect(), area, 1e-2f);
-    sw::Screen::ResetSafeArea();
-    EXPECT_EQ(sw::Screen::safeArea(), sw::Rect(0, 0, 1080, 2340));
-}
-
-TEST_F(UiFixture, ScreenRefusesEmptySizes) {
-    sw::LogCapture cap;
-    sw::Screen::SetResolution(0, 100);
-    EXPECT_EQ(sw::Screen::width(), 1080);
-    EXPECT_TRUE(cap.ContainsSubstring(sw::LogLevel::Warning, "ignored resolution 0x100"));
+    ExpectRect(rt->screenRect(), {area.x, area.y, area.width, area.height}, 1e-2f);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/DesktopDevice.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,16 +23,26 @@ constexpr float kDt = 1.0f / 60.0f;
 // A 1080 x 1920 screen with one canvas at scale 1: canvas units are pixels and the canvas
 // centre is the screen point (540, 960).
 class UiFixture : public ::testing::Test {
+public:
+    static sw::DesktopDeviceOptions Options() {
+        sw::DesktopDeviceOptions o;
+        o.idSource = sw::DeviceIdSource::Fixed;
+        o.screenWidth = 1080;
+        o.screenHeight = 1920;
+        return o;
+    }
+
 protected:
     static constexpr glm::vec2 kCentre{540.0f, 960.0f};
 
+    sw::DesktopDevice device{Options()};
+    sw::ScopedPlatformService<sw::IDevice> installDevice{device};
     sw::Engine engine;
     sw::InputState& input = engine.Service<sw::InputState>();
     sw::GameObject* canvasObject = nullptr;
     sw::Canvas* canvas = nullptr;
 
     void SetUp() override {
-        sw::Screen::SetResolution(1080, 1920);
         canvasObject = sw::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<sw::Canvas>();
     }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "../TempAssets.h"
 #include "UiFixture.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -44,25 +42,15 @@ constexpr const char* kScene = R"({"objects": [
 
 class UiSceneTest : public ::testing::Test {
 protected:
-    std::filesystem::path oldRoot = sw::Content::AssetRoot();
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("sw_ui_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    sw::DesktopDevice device{uitest::UiFixture::Options()};
+    sw::ScopedPlatformService<sw::IDevice> installDevice{device};
+    TempAssets assets;
 
-    void SetUp() override {
-        std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / "UiScene.json") << kScene;
-        sw::Content::SetAssetRoot(dir);
-    }
-    void TearDown() override {
-        sw::Content::SetAssetRoot(oldRoot);
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { assets.Write("scenes/UiScene.json", kScene); }
 };
 
 TEST_F(UiSceneTest, UiIsAuthoredInSceneFiles) {
     sw::Engine engine;
-    sw::Screen::SetResolution(1080, 1920);
     ASSERT_NE(sw::Scenes().LoadScene("UiScene"), nullptr);
     auto* canvas = sw::Scenes().FindObjectOfType<sw::Canvas>();
     ASSERT_NE(canvas, nullptr);
@@ -110,8 +98,9 @@ TEST_F(UiSceneTest, UiIsAuthoredInSceneFiles) {
 }
 
 TEST_F(UiSceneTest, UnknownEnumNamesAreClearErrors) {
-    std::ofstream(dir / "scenes" / "Bad.json")
-        << R"({"objects": [{"name": "C", "components": [{"type": "Image", "imageType": "Sliced"}]}]})";
+    assets.Write(
+        "scenes/Bad.json",
+        R"({"objects": [{"name": "C", "components": [{"type": "Image", "imageType": "Sliced"}]}]})");
     sw::Engine engine;
     sw::LogCapture cap;
     EXPECT_EQ(sw::Scenes().LoadScene("Bad"), nullptr);
