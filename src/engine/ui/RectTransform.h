@@ -21,7 +21,8 @@ enum class RectAxis { Horizontal, Vertical };
 // drives that Transform's local x and y: the pivot ends up at the anchor reference point
 // plus anchoredPosition. Moving the Transform directly (a tween, say) is taken over as a
 // new anchoredPosition the next time the layout is read. Rotation and scale are the
-// Transform's own.
+// Transform's own. Reparent UI with SetParent(parent, false): keeping the 3D world position
+// means nothing on a canvas and would be taken over as an anchored position.
 //
 // Units are canvas units (the canvas scale factor maps them to pixels); screen positions
 // are pixels with a bottom-left origin.
