@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Reflection.h"
+#include "engine/tween/IAlphaTarget.h"
 #include "engine/ui/UiComponent.h"
 
 namespace sw {
@@ -12,12 +13,13 @@ class GameObject;
 // above; interactable and blocksRaycasts are and-ed with them. A group that ignores its
 // parent groups starts afresh. Alpha does not affect hit testing: a transparent group
 // still blocks touches until blocksRaycasts is switched off.
-class CanvasGroup final : public UiComponent {
+class CanvasGroup final : public UiComponent, public IAlphaTarget {
     SW_COMPONENT(CanvasGroup)
 public:
-    float alpha() const { return alpha_; }
+    // Fade tweens drive it (Tweens::Fade(group, 0, 0.2f)).
+    float alpha() const override { return alpha_; }
     // Clamped to [0, 1].
-    void SetAlpha(float alpha);
+    void SetAlpha(float alpha) override;
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
     bool blocksRaycasts() const { return blocksRaycasts_; }

@@ -5,6 +5,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/tween/IAlphaTarget.h"
 #include "engine/ui/UiComponent.h"
 
 namespace sw {
@@ -15,10 +16,13 @@ class RectTransform;
 // Base of drawable UI elements (images, text labels). The element's rectangle is its
 // RectTransform; the drawn colour is `color` times the cross-fade tint that buttons and
 // toggles set, times the alpha of the canvas groups above it.
-class Graphic : public UiComponent {
+class Graphic : public UiComponent, public IAlphaTarget {
 public:
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
+    // The colour's alpha, for fade tweens.
+    float alpha() const override { return color_.a; }
+    void SetAlpha(float a) override { color_.a = a; }
     // Whether touches stop at this element (and reach the button or toggle above it).
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
@@ -39,6 +40,20 @@ TEST_F(UiFixture, GroupAlphaMultipliesDownTheTree) {
     EXPECT_FLOAT_EQ(sw::CanvasGroup::EffectiveState(inner).alpha, 0.5f);
     g1->SetEnabled(false);
     EXPECT_FLOAT_EQ(sw::CanvasGroup::EffectiveState(inner).alpha, 1.0f);
+}
+
+TEST_F(UiFixture, FadeTweensDriveGroupsAndGraphics) {
+    sw::GameObject* panel = Element("Panel", canvasObject, {0, 0}, {100, 100})->gameObject();
+    auto* group = panel->AddComponent<sw::CanvasGroup>();
+    auto* image = panel->AddComponent<sw::Image>();
+    sw::Tweens::Fade(group, 0.0f, 0.2f);
+    sw::Tweens::Fade(image, 0.5f, 0.2f);
+    engine.StepFrames(6, uitest::kDt);
+    EXPECT_GT(group->alpha(), 0.0f);
+    EXPECT_LT(group->alpha(), 1.0f);
+    engine.StepFrames(10, uitest::kDt);
+    EXPECT_EQ(group->alpha(), 0.0f);
+    EXPECT_EQ(image->color().a, 0.5f);
 }
 
 struct FillCase {
