@@ -52,6 +52,8 @@ public:
     // Parsed JSON of an asset file ("prefabs/Food/Tomato"), cached; throws ContentError.
     static std::shared_ptr<const Json> LoadJson(const std::string& relativePath);
     static void ClearCaches();
+    // Other asset caches (materials, sprites, clips) clear themselves with these.
+    static void RegisterCacheClear(std::function<void()> clear);
 
 private:
     static bool ReadSettings(const std::string& name,
@@ -64,7 +66,6 @@ private:
         (void)registered;
         return cache;
     }
-    static void RegisterCacheClear(std::function<void()> clear);
 };
 
 // Builds a template under a parent (or at the root of the active scene); its local

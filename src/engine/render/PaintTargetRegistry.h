@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace sw {
+
+class PaintTarget;
+
+// The engine's paint targets that hold paint, so clearing all paint touches only those.
+class PaintTargetRegistry : public EngineService {
+public:
+    PaintTargetRegistry() = default;
+    ~PaintTargetRegistry() override;
+
+    void ClearAll();
+    size_t paintedCount() const { return painted_.size(); }
+
+private:
+    friend class PaintTarget;
+    void Add(PaintTarget* t);
+    void Remove(PaintTarget* t);
+
+    std::vector<PaintTarget*> painted_;
+};
+
+}  // namespace sw
