@@ -36,8 +36,9 @@ public:
     void SetMasterPaused(bool paused) override { masterPaused_ = paused; }
     void Update(float realDelta) override;
 
-    // For tests: the voice, or null once it ended.
+    // For tests: the voice, or null once it ended; every slot (check `active`).
     const Voice* Find(VoiceId voice) const;
+    const std::vector<Voice>& voices() const { return voices_; }
     int activeVoiceCount() const;
     float masterVolume() const { return masterVolume_; }
     bool masterPaused() const { return masterPaused_; }

@@ -12,6 +12,11 @@ namespace {
 
 constexpr float kPi = glm::pi<float>();
 
+// Step i of n around a full turn; the last step reuses 0 so seam vertices match exactly.
+float Turn(int i, int n) {
+    return i % n == 0 ? 0.0f : 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+}
+
 class Builder {
 public:
     explicit Builder(Mesh& m) : m_(m) {}
@@ -68,7 +73,7 @@ public:
         const uint32_t centre = Vertex({0, y, 0}, n, {0.5f, 0.5f});
         const uint32_t first = static_cast<uint32_t>(m_.positions.size());
         for (int i = 0; i <= segments; ++i) {
-            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            const float a = Turn(i, segments);
             const float c = std::cos(a), s = std::sin(a);
             Vertex({radius * c, y, radius * s}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
         }
@@ -165,7 +170,7 @@ Mesh MeshGenerator::Sphere(float radius, int segments, int rings) {
     Mesh m;
     Builder b(m);
     b.Grid(seg, rg, false, [&](int i, int j, glm::vec3& p, glm::vec3& n, glm::vec2& uv) {
-        const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+        const float theta = Turn(i, seg);
         const float phi = kPi * static_cast<float>(j) / static_cast<float>(rg);
         n = {std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
         if (j == 0) n = {0, 1, 0};
@@ -183,7 +188,7 @@ Mesh MeshGenerator::Cylinder(float radius, float height, int segments, bool caps
     Mesh m;
     Builder b(m);
     b.Grid(seg, 1, false, [&](int i, int j, glm::vec3& p, glm::vec3& n, glm::vec2& uv) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+        const float a = Turn(i, seg);
         n = {std::cos(a), 0, std::sin(a)};
         p = {r * n.x, j == 0 ? h : -h, r * n.z};
         uv = {static_cast<float>(i) / static_cast<float>(seg), j == 0 ? 1.0f : 0.0f};
@@ -216,7 +221,7 @@ Mesh MeshGenerator::Capsule(float radius, float height, int segments, int rings)
         const bool upper = j <= rg;
         const int k = upper ? j : j - 1;
         const float phi = kPi * static_cast<float>(k) / static_cast<float>(2 * rg);
-        const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+        const float theta = Turn(i, seg);
         n = {std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
         if (j == 0) n = {0, 1, 0};
         if (j == 2 * rg + 1) n = {0, -1, 0};
@@ -249,8 +254,8 @@ Mesh MeshGenerator::Torus(float radius, float tubeRadius, int segments, int tube
     Mesh m;
     Builder b(m);
     b.Grid(seg, tube, true, [&](int i, int j, glm::vec3& p, glm::vec3& n, glm::vec2& uv) {
-        const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
-        const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(tube);
+        const float theta = Turn(i, seg);
+        const float phi = Turn(j, tube);
         const glm::vec3 out(std::cos(theta), 0, std::sin(theta));
         n = out * std::cos(phi) + glm::vec3(0, std::sin(phi), 0);
         p = out * big + n * small;
@@ -267,7 +272,7 @@ Mesh MeshGenerator::Ring(float outerRadius, float innerRadius, int segments) {
     Mesh m;
     Builder b(m);
     b.Grid(seg, 1, false, [&](int i, int j, glm::vec3& p, glm::vec3& n, glm::vec2& uv) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+        const float a = Turn(i, seg);
         const float rr = j == 0 ? inner : outer;
         p = {rr * std::cos(a), 0, rr * std::sin(a)};
         n = {0, 1, 0};

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "../support/TempAssetDir.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+using sw::MeshCache;
+using sw::MeshDesc;
+using sw::MeshShape;
+
+MeshDesc Sphere(float radius, int segments = 0) {
+    MeshDesc d;
+    d.shape = MeshShape::Sphere;
+    d.radius = radius;
+    d.segments = segments;
+    return d;
+}
+
+TEST(MeshDesc, EqualDescriptionsShareOneMesh) {
+    MeshDesc defaults = Sphere(0.3f);
+    MeshDesc explicitCounts = Sphere(0.3f, 24);
+    explicitCounts.rings = 12;
+    explicitCounts.size = {5, 5, 5};  // a sphere has no size: ignored
+    EXPECT_EQ(MeshCache::Get(defaults), MeshCache::Get(explicitCounts));
+    EXPECT_NE(MeshCache::Get(defaults), MeshCache::Get(Sphere(0.31f)));
+    EXPECT_NE(MeshCache::Get(defaults), MeshCache::Get(Sphere(0.3f, 16)));
+
+    MeshDesc box;
+    box.size = {1, 0.2f, 1};
+    MeshDesc rounded = box;
+    rounded.shape = MeshShape::RoundedBox;
+    rounded.radius = 0.05f;
+    EXPECT_NE(MeshCache::Get(box), MeshCache::Get(rounded));
+    EXPECT_EQ(MeshCache::Get(box)->bounds.extents, glm::vec3(0.5f, 0.1f, 0.5f));
+}
+
+TEST(MeshDesc, ContentFilesDescribeMeshesInlineOrByAssetName) {
+    sw::test::TempAssetDir assets;
+    assets.Write("meshes/Slice.json", R"({"shape":"roundedBox","size":[1,0.2,1],"radius":0.05})");
+    assets.Write("prefabs/Sandwich.json", R"({"name":"Sandwich","children":[
+        {"name":"A","position":[0,1,0],"components":[
+            {"type":"MeshFilter","mesh":{"shape":"roundedBox","size":[1,0.2,1],"radius":0.05}},
+            {"type":"MeshRenderer","shadowCastingMode":"Off"}]},
+        {"name":"B","scale":[2,2,2],"components":[{"type":"MeshFilter","mesh":"Slice"},
+                                                 {"type":"MeshRenderer"}]}]})");
+    sw::Engine engine;
+    sw::GameObject* root = sw::Instantiate("Sandwich");
+    ASSERT_NE(root, nullptr);
+    auto* a = root->transform()->Find("A")->gameObject()->GetComponent<sw::MeshRenderer>();
+    auto* b = root->transform()->Find("B")->gameObject()->GetComponent<sw::MeshRenderer>();
+    ASSERT_TRUE(a && b && a->mesh());
+    EXPECT_EQ(a->mesh(), b->mesh());
+    EXPECT_EQ(a->mesh()->name, "roundedBox");
+    EXPECT_FALSE(a->castShadows());
+    EXPECT_TRUE(b->castShadows());
+
+    const sw::Bounds ab = a->bounds(), bb = b->bounds();
+    EXPECT_NEAR(ab.center.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(ab.extents.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(bb.extents.y, 0.2f, 1e-5f);
+}
+
+TEST(MeshDesc, BadDescriptionsAreContentErrorsWithTheirPath) {
+    sw::test::TempAssetDir assets;
+    struct Case {
+        const char* mesh;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"shape":"sphere","radius":-1})", "/components/0/mesh: \"radius\" must be positive"},
+        {R"({"shape":"ring","radius":0.5,"innerRadius":0.5})", "\"innerRadius\" must be"},
+        {R"({"shape":"cylinder","segments":100000})",
+         "\"segments\" must be 0 (the default) or 3 to 256"},
+        {R"({"shape":"capsule","radius":1,"height":1})", "at least twice its \"radius\""},
+        {R"({"shape":"pyramid"})", "/components/0/mesh/shape: unknown value \"pyramid\""},
+        {R"({"shape":"box","colour":[1,0,0]})", "unknown field \"colour\""},
+        {R"({"shape":"box","size":[1,0,1]})", "\"size\" must be positive"},
+        {R"("Missing")", "cannot load mesh \"Missing\": meshes/Missing.json: file not found"},
+        {"42", "expected a mesh description or a mesh name, got an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        assets.Write(
+            "prefabs/Bad.json",
+            std::string(R"({"components":[{"type":"MeshFilter","mesh":)") + c.mesh + "}]}");
+        sw::Content::ClearCaches();
+        std::string error;
+        EXPECT_EQ(sw::Content::BuildTemplate("Bad", error), nullptr);
+        EXPECT_NE(error.find("prefabs/Bad.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST(MeshFilter, OwnCopyLeavesTheSharedMeshAlone) {
+    sw::Engine engine;
+    auto* filter = sw::GameObject::Create("A")->AddComponent<sw::MeshFilter>();
+    EXPECT_EQ(filter->mesh(), nullptr);
+    filter->SetMesh(Sphere(0.25f));
+    const std::shared_ptr<const sw::Mesh> shared = filter->sharedMesh();
+    sw::Mesh* own = filter->mesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared.get());
+    own->positions[0] = glm::vec3(9.0f);
+    EXPECT_EQ(filter->mesh(), own);
+    EXPECT_EQ(filter->sharedMesh().get(), own);
+    EXPECT_EQ(MeshCache::Get(Sphere(0.25f)), shared);
+    EXPECT_NE(shared->positions[0], glm::vec3(9.0f));
+}
+
+}  // namespace

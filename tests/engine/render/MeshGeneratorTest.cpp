@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/render/MeshGenerator.h"
+
+namespace {
+
+using sw::Mesh;
+using sw::MeshGenerator;
+constexpr float kPi = glm::pi<float>();
+
+// Volume enclosed by a closed mesh (divergence theorem); negative when triangles face in.
+double SignedVolume(const Mesh& m) {
+    double v = 0.0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::dvec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                         c = m.positions[m.indices[i + 2]];
+        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return v;
+}
+
+double Area(const Mesh& m) {
+    double area = 0.0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::dvec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                         c = m.positions[m.indices[i + 2]];
+        area += 0.5 * glm::length(glm::cross(b - a, c - a));
+    }
+    return area;
+}
+
+// With vertices welded by position, every directed edge of a closed, consistently wound
+// surface appears exactly once and its reverse exactly once.
+bool Watertight(const Mesh& m, std::string& why) {
+    using Key = std::tuple<long long, long long, long long>;
+    auto key = [&](uint32_t i) {
+        const glm::vec3 p = m.positions[i];
+        return Key{std::llround(p.x * 1e4), std::llround(p.y * 1e4), std::llround(p.z * 1e4)};
+    };
+    std::map<std::pair<Key, Key>, int> edges;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint32_t t[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
+        for (int e = 0; e < 3; ++e) ++edges[{key(t[e]), key(t[(e + 1) % 3])}];
+    }
+    for (const auto& [edge, count] : edges) {
+        if (count != 1) {
+            why = "a directed edge is used " + std::to_string(count) + " times";
+            return false;
+        }
+        if (!edges.count({edge.second, edge.first})) {
+            why = "an edge has no opposite (a hole)";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each triangle's winding agrees with its vertex normals; returns the number that do not.
+int MisWoundTriangles(const Mesh& m) {
+    int bad = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        const glm::vec3 face =
+            glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) <= 0.0f) ++bad;
+    }
+    return bad;
+}
+
+struct ClosedCase {
+    const char* name;
+    std::function<Mesh()> make;
+    double volume;     // exact volume of the ideal shape
+    double tolerance;  // relative; the faceted mesh lies inside curved shapes
+    // Where the outward direction at a vertex starts (the centre, or the tube's axis).
+    std::function<glm::vec3(const glm::vec3&)> inner;
+};
+
+glm::vec3 Origin(const glm::vec3&) {
+    return glm::vec3(0.0f);
+}
+
+double RoundedBoxVolume(glm::vec3 s, float r) {
+    const glm::dvec3 in = glm::dvec3(s) - 2.0 * r;
+    return in.x * in.y * in.z + 2.0 * r * (in.x * in.y + in.y * in.z + in.x * in.z) +
+           kPi * r * r * (in.x + in.y + in.z) + 4.0 / 3.0 * kPi * r * r * r;
+}
+
+TEST(MeshGenerator, ClosedShapesAreWatertightWithOutwardNormalsAndWinding) {
+    const std::vector<ClosedCase> cases = {
+        {"box",
+         [] {
+             return MeshGenerator::Box({1, 2, 3});
+         },
+         6.0, 1e-6, Origin},
+        {"roundedBox",
+         [] {
+             return MeshGenerator::RoundedBox({1, 0.2f, 1}, 0.05f, 4);
+         },
+         RoundedBoxVolume({1, 0.2f, 1}, 0.05f), 0.01, Origin},
+        // Radius at half the thinnest side: the flat span of that axis vanishes.
+        {"roundedBoxFullyRound",
+         [] {
+             return MeshGenerator::RoundedBox({1, 0.2f, 1}, 0.1f, 6);
+         },
+         RoundedBoxVolume({1, 0.2f, 1}, 0.1f), 0.01, Origin},
+        {"sphere", [] { return MeshGenerator::Sphere(0.5f, 48, 24); }, 4.0 / 3.0 * kPi * 0.125,
+         0.02, Origin},
+        {"cylinder", [] { return MeshGenerator::Cylinder(0.5f, 1.0f, 48, true); }, kPi * 0.25, 0.01,
+         Origin},
+        {"capsule", [] { return MeshGenerator::Capsule(0.25f, 1.0f, 48, 12); },
+         kPi * 0.0625 * 0.5 + 4.0 / 3.0 * kPi * 0.015625, 0.02, Origin},
+        {"capsuleWithoutStraightPart", [] { return MeshGenerator::Capsule(0.5f, 1.0f, 32, 8); },
+         4.0 / 3.0 * kPi * 0.125, 0.03, Origin},
+        {"torus", [] { return MeshGenerator::Torus(0.5f, 0.1f, 64, 24); },
+         2.0 * kPi * kPi * 0.5 * 0.01, 0.02,
+         [](const glm::vec3& p) { return glm::normalize(glm::vec3(p.x, 0, p.z)) * 0.5f; }},
+    };
+    for (const ClosedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh m = c.make();
+        std::string why;
+        ASSERT_TRUE(m.Validate(why)) << why;
+        ASSERT_GT(m.triangleCount(), 0u);
+        EXPECT_TRUE(Watertight(m, why)) << why;
+        EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * c.tolerance);
+        EXPECT_EQ(MisWoundTriangles(m), 0);
+        int inward = 0;
+        for (size_t i = 0; i < m.vertexCount(); ++i) {
+            EXPECT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f);
+            if (glm::dot(m.normals[i], m.positions[i] - c.inner(m.positions[i])) <= 0.0f) ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+        for (const glm::vec3& p : m.positions) EXPECT_TRUE(m.bounds.Contains(p));
+    }
+}
+
+TEST(MeshGenerator, FlatShapesFaceUpWithTheirArea) {
+    struct FlatCase {
+        const char* name;
+        Mesh mesh;
+        double area, tolerance;
+    };
+    const std::vector<FlatCase> cases = {
+        {"plane", MeshGenerator::Plane({2, 3}, 4, 2), 6.0, 1e-6},
+        {"disc", MeshGenerator::Disc(0.5f, 64), kPi * 0.25, 0.01},
+        {"ring", MeshGenerator::Ring(1.0f, 0.5f, 64), kPi * 0.75, 0.01},
+        {"cylinderWithoutCaps", MeshGenerator::Cylinder(0.5f, 0.0f, 16, false), 0.0, 1e-6},
+    };
+    for (const FlatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        ASSERT_TRUE(c.mesh.Validate(why)) << why;
+        EXPECT_NEAR(Area(c.mesh), c.area, c.area * c.tolerance + 1e-9);
+        if (c.area == 0.0) continue;
+        EXPECT_EQ(MisWoundTriangles(c.mesh), 0);
+        for (const glm::vec3& n : c.mesh.normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
+        for (size_t i = 0; i + 2 < c.mesh.indices.size(); i += 3) {
+            const glm::vec3 a = c.mesh.positions[c.mesh.indices[i]];
+            const glm::vec3 face = glm::cross(c.mesh.positions[c.mesh.indices[i + 1]] - a,
+                                              c.mesh.positions[c.mesh.indices[i + 2]] - a);
+            EXPECT_GT(face.y, 0.0f);
+        }
+    }
+    const Mesh plane = MeshGenerator::Plane({2, 3}, 4, 2);
+    EXPECT_EQ(plane.vertexCount(), 5u * 3u);
+    EXPECT_EQ(plane.bounds.extents, glm::vec3(1.0f, 0.0f, 1.5f));
+}
+
+TEST(MeshGenerator, OutOfRangeInputsStillGiveValidBoundedMeshes) {
+    const std::vector<std::pair<const char*, Mesh>> cases = {
+        {"negative box", MeshGenerator::Box({-1, -2, -3})},
+        {"radius above half side", MeshGenerator::RoundedBox({1, 1, 1}, 5.0f, 1000)},
+        {"huge sphere counts", MeshGenerator::Sphere(1.0f, 1 << 30, 1 << 30)},
+        {"zero sphere", MeshGenerator::Sphere(0.0f, 0, 0)},
+        {"capsule shorter than its caps", MeshGenerator::Capsule(1.0f, 0.5f, 2, 0)},
+        {"negative plane counts", MeshGenerator::Plane({1, 1}, -5, 0)},
+        {"inner radius above outer", MeshGenerator::Ring(0.5f, 2.0f, 8)},
+    };
+    for (const auto& [name, m] : cases) {
+        SCOPED_TRACE(name);
+        std::string why;
+        EXPECT_TRUE(m.Validate(why)) << why;
+        EXPECT_LE(m.vertexCount(), 70000u);
+        for (const glm::vec3& p : m.positions) EXPECT_TRUE(std::isfinite(p.x + p.y + p.z));
+    }
+    const Mesh box = MeshGenerator::Box({-1, -2, -3});
+    EXPECT_EQ(box.bounds.extents, glm::vec3(0.5f, 1.0f, 1.5f));
+    // A fully rounded cube is a ball.
+    const Mesh ball = MeshGenerator::RoundedBox({1, 1, 1}, 5.0f, 8);
+    for (const glm::vec3& p : ball.positions) EXPECT_NEAR(glm::length(p), 0.5f, 1e-5f);
+}
+
+TEST(Mesh, ValidateReportsBrokenArrays) {
+    Mesh m = MeshGenerator::Box({1, 1, 1});
+    std::string why;
+    ASSERT_TRUE(m.Validate(why));
+    Mesh badIndex = m;
+    badIndex.indices[4] = static_cast<uint32_t>(m.vertexCount());
+    EXPECT_FALSE(badIndex.Validate(why));
+    EXPECT_NE(why.find("out of range"), std::string::npos);
+    Mesh badNormals = m;
+    badNormals.normals.pop_back();
+    EXPECT_FALSE(badNormals.Validate(why));
+    Mesh badSub = m;
+    badSub.subMeshes = {{30, 9}};
+    EXPECT_FALSE(badSub.Validate(why));
+
+    // Recalculated normals of a smooth sphere match the generated ones.
+    Mesh sphere = MeshGenerator::Sphere(1.0f, 24, 12);
+    const std::vector<glm::vec3> generated = sphere.normals;
+    sphere.RecalculateNormals();
+    for (size_t i = 0; i < generated.size(); ++i) {
+        if (std::abs(generated[i].y) > 0.99f) continue;  // pole and seam copies differ
+        if (i % 25 == 0 || i % 25 == 24) continue;
+        EXPECT_GT(glm::dot(sphere.normals[i], generated[i]), 0.99f);
+    }
+}
+
+}  // namespace
