@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthRecipe.h"
@@ -18,7 +20,11 @@ void BM_AudioFrame64Voices(benchmark::State& state) {
         s->SetLoop(true);
         s->Play();
     }
+    engine.Step(1.0f / 60.0f);
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) engine.Step(1.0f / 60.0f);
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AudioFrame64Voices);
 

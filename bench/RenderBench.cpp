@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "AllocationCounter.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshCombiner.h"
@@ -26,11 +28,14 @@ void BM_RendererWalk2000(benchmark::State& state) {
         go->AddComponent<sw::MeshRenderer>();
     }
     const auto& live = engine.Service<sw::RendererRegistry>().renderers();
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         sw::Bounds all = live.front()->bounds();
         for (const sw::Renderer* r : live) all.Encapsulate(r->bounds());
         benchmark::DoNotOptimize(all);
     }
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                     static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_RendererWalk2000);
@@ -60,12 +65,15 @@ void BM_MaterialSetColor50(benchmark::State& state) {
         m.SetColor("_ADDColor", {1, 1, 1, 0});
     }
     float a = 0.0f;
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         a = a > 1.0f ? 0.0f : a + 0.01f;
         for (auto& m : mats)
             if (m.HasProperty("_ADDColor")) m.SetColor("_ADDColor", {1, 1, 1, a});
         benchmark::DoNotOptimize(mats.data());
     }
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                     static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * 50);
 }
 BENCHMARK(BM_MaterialSetColor50);

@@ -64,6 +64,21 @@ void Material::SetTexture(std::string_view name, std::string spriteName) {
     Slot(name, PropertyKind::Texture).texture = std::move(spriteName);
 }
 
+glm::vec4 Material::GetValue(std::string_view name) const {
+    const Property* p = Find(name);
+    return p && p->kind != PropertyKind::Texture ? p->value : glm::vec4(0.0f);
+}
+
+bool Material::SetValue(std::string_view name, const glm::vec4& value) {
+    for (Property& p : properties_) {
+        if (p.name != name) continue;
+        if (p.kind == PropertyKind::Texture) return false;
+        p.value = p.kind == PropertyKind::Float ? glm::vec4(value.x, 0.0f, 0.0f, 0.0f) : value;
+        return true;
+    }
+    return false;
+}
+
 std::shared_ptr<Material> Material::CreateInstance() const {
     auto copy = std::make_shared<Material>(*this);
     copy->name_ = name_ + " (Instance)";

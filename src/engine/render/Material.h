@@ -53,6 +53,11 @@ public:
     const std::string& GetTexture(std::string_view name) const;
     void SetTexture(std::string_view name, std::string spriteName);
 
+    // An existing colour (rgba), float (x) or vector property as a vec4, keeping its kind;
+    // SetValue is false (and changes nothing) for a property the material lacks or a texture.
+    glm::vec4 GetValue(std::string_view name) const;
+    bool SetValue(std::string_view name, const glm::vec4& value);
+
     // The main colour ("_Color").
     Color color() const { return GetColor(kColor); }
     void SetColor(const Color& value) { SetColor(kColor, value); }

@@ -42,8 +42,8 @@ void Mesh::RecalculateNormals() {
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
-        // Unnormalised: longer for larger triangles, which weights them by area.
-        const glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        // Outward for our winding; unnormalised, which weights triangles by area.
+        const glm::vec3 n = glm::cross(positions[c] - positions[a], positions[b] - positions[a]);
         normals[a] += n;
         normals[b] += n;
         normals[c] += n;

@@ -24,11 +24,11 @@ struct CombineInstance;
 
 // Triangle geometry in the game's axes (+X right, +Y up, +Z forward).
 //
-// Winding: for every triangle (a, b, c), cross(b - a, c - a) points out of the surface, the
-// same way as the vertex normals. Read in a right-handed view (the GL backend's eye space
-// after it flips Z) that is counter-clockwise seen from outside, so GL's default front face
-// applies; drawn straight onto a left-handed screen (X right, Y up, looking along +Z) the
-// same triangle appears clockwise.
+// Winding: counter-clockwise seen from outside in those axes (a viewer facing the surface
+// with +X to its right and +Y up sees a, b, c turn counter-clockwise). As a formula:
+// cross(c - a, b - a) points out, along the vertex normals. The camera's view matrix only
+// flips z, so the triangle stays counter-clockwise on screen and GL's default front face
+// (CCW) culls the back faces.
 //
 // Attribute arrays are parallel: positions, normals and uvs always have one entry per
 // vertex; colours are optional (empty, or one per vertex).

@@ -28,13 +28,15 @@ public:
         return static_cast<uint32_t>(m_.positions.size() - 1);
     }
 
-    // Triangles with two coincident corners (poles, collapsed bands) are left out.
+    // Takes a triangle with cross(b - a, c - a) pointing out of the surface and stores it
+    // the other way round: counter-clockwise seen from outside in our left-handed axes (see
+    // Mesh). Triangles with two coincident corners (poles, collapsed bands) are left out.
     void Tri(uint32_t a, uint32_t b, uint32_t c) {
         const auto& p = m_.positions;
         if (p[a] == p[b] || p[b] == p[c] || p[a] == p[c]) return;
         m_.indices.push_back(a);
-        m_.indices.push_back(b);
         m_.indices.push_back(c);
+        m_.indices.push_back(b);
     }
 
     // A (cols + 1) × (rows + 1) vertex grid; cells face along cross(d/di, d/dj), or the

@@ -54,6 +54,34 @@ Bounds Renderer::bounds() const {
     return {t ? t->position() : glm::vec3(0.0f), glm::vec3(0.0f)};
 }
 
+int Renderer::ResolveAnimatedProperty(std::string_view name) {
+    for (size_t i = 0; i < animated_.size(); ++i)
+        if (animated_[i] == name) return static_cast<int>(i);
+    const bool found = std::any_of(materials_.begin(), materials_.end(),
+                                   [&](const auto& m) { return m && m->HasProperty(name); });
+    if (!found) return -1;
+    animated_.emplace_back(name);
+    return static_cast<int>(animated_.size() - 1);
+}
+
+glm::vec4 Renderer::AnimatedPropertyValue(int id) const {
+    if (id < 0 || id >= static_cast<int>(animated_.size())) return glm::vec4(0.0f);
+    const std::string& name = animated_[static_cast<size_t>(id)];
+    for (const auto& m : materials_)
+        if (m && m->HasProperty(name)) return m->GetValue(name);
+    return glm::vec4(0.0f);
+}
+
+void Renderer::SetAnimatedProperty(int id, const glm::vec4& value) {
+    if (id < 0 || id >= static_cast<int>(animated_.size())) return;
+    const std::string& name = animated_[static_cast<size_t>(id)];
+    for (size_t i = 0; i < materials_.size(); ++i) {
+        if (!materials_[i] || !materials_[i]->HasProperty(name)) continue;
+        MakeOwnCopy(i);
+        materials_[i]->SetValue(name, value);
+    }
+}
+
 void Renderer::OnEnable() {
     if (!registry_) Engine::Current().Service<RendererRegistry>().Add(this);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/animation/IAnimatedPropertySink.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
@@ -17,7 +19,10 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 // Base of everything drawn: its materials, shadow flags, and its place in the engine's
 // list of live renderers (active and enabled), which the drawing backend walks each frame.
 // Subclasses that override OnEnable/OnDisable must call these.
-class Renderer : public Component {
+//
+// Animation clips drive its material properties by name: the values go into this
+// renderer's own material copies (as material() makes them), never the shared assets.
+class Renderer : public Component, public IAnimatedPropertySink {
 public:
     ~Renderer() override;
 
@@ -48,6 +53,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // A property any of the materials has; -1 otherwise.
+    int ResolveAnimatedProperty(std::string_view name) override;
+    // From the first material that has it.
+    glm::vec4 AnimatedPropertyValue(int id) const override;
+    // Into every material that has it.
+    void SetAnimatedProperty(int id, const glm::vec4& value) override;
+
 protected:
     std::vector<std::shared_ptr<Material>> materials_;
 
@@ -55,7 +67,8 @@ private:
     friend class RendererRegistry;
     void MakeOwnCopy(size_t slot);
 
-    std::vector<bool> ownSlots_;  // which materials_ entries are this renderer's copies
+    std::vector<std::string> animated_;  // property names by animation id
+    std::vector<bool> ownSlots_;         // which materials_ entries are this renderer's copies
     RendererRegistry* registry_ = nullptr;
     int32_t registryIndex_ = -1;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../support/TempAssetDir.h"
+#include "../TempAssets.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -133,7 +133,7 @@ TEST(AudioSource, PauseFreezesTheClockAndVolumeReachesTheVoices) {
 }
 
 TEST(AudioSource, PlaysOnAwakeFromContentAndStopsWhenDisabled) {
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
     sw::AudioClipLibrary::Register(Clip("Bgm", 2.0f));
     assets.Write("prefabs/Music.json", R"({"name":"MusicRoot","components":[
         {"type":"AudioSource","clip":"Bgm","loop":true,"volume":0.6}]})");

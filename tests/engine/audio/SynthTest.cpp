@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "../support/TempAssetDir.h"
+#include "../TempAssets.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/Synth.h"
 #include "engine/content/Content.h"
@@ -125,7 +125,7 @@ TEST(Synth, ChordsArpeggiosMixingNormalisingAndFiltering) {
 }
 
 TEST(SynthRecipe, ClipAssetsAreSynthesisedOnceAndCheckedWhenRead) {
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
     assets.Write("audio/Jingle.json", R"({"sampleRate": 48000, "peak": 0.8, "lowPass": 8000,
         "voices": [
           {"wave": "square", "frequency": 523.25, "duration": 0.1},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../support/TempAssetDir.h"
+#include "../TempAssets.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -47,7 +48,7 @@ protected:
             "vectors": {"_Tiling": [2, 2, 0, 0]}, "textures": {"_MainTex": "Dots"}})");
         assets.Write("materials/Plain.json", R"({})");
     }
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
 };
 
 TEST_F(MaterialAssets, LoadedByNameSharedWithinAnEngineAndFreshInTheNext) {
@@ -152,6 +153,32 @@ TEST_F(MaterialAssets, RendererCopyOnFirstAccessLeavesTheSharedMaterialAlone) {
     a->SetSharedMaterial(shared);
     EXPECT_NE(a->material(), own);
     EXPECT_EQ(shared->GetColor("_ADDColor"), Color(1, 1, 1, 0));
+}
+
+TEST_F(MaterialAssets, AnimationClipsDriveTheRenderersOwnCopy) {
+    assets.Write("animators/Wash.json", R"({"defaultState": "Wash",
+        "clips": {"Wash": {"length": 1, "tracks": [
+            {"path": "", "material": "_ADDColor", "component": "MeshRenderer",
+             "keys": [{"time": 0, "value": [1, 1, 1, 0]}, {"time": 1, "value": [1, 1, 1, 1]}]},
+            {"path": "", "material": "_Glossiness", "keys": [[0, 0], [1, 1]]}]}},
+        "states": [{"name": "Wash", "clip": "Wash"}]})");
+    sw::Engine engine;
+    sw::GameObject* bg = sw::GameObject::Create("Background");
+    auto* renderer = bg->AddComponent<sw::MeshRenderer>();
+    const auto shared = MaterialLibrary::Load("Background");
+    renderer->SetSharedMaterials({shared, MaterialLibrary::Load("Plain")});
+    EXPECT_EQ(renderer->ResolveAnimatedProperty("_Missing"), -1);
+    bg->AddComponent<sw::Animator>()->SetController("Wash");
+    engine.StepFrames(30, 1.0f / 60.0f);
+
+    Material* own = renderer->material();
+    ASSERT_NE(own, shared.get());
+    EXPECT_NEAR(own->GetColor("_ADDColor").a, 0.5f, 0.02f);
+    EXPECT_NEAR(own->GetFloat("_Glossiness"), 0.5f, 0.02f);
+    EXPECT_EQ(shared->GetColor("_ADDColor"), Color(1, 1, 1, 0));
+    EXPECT_EQ(shared->GetFloat("_Glossiness"), 0.25f);
+    // The material without the property was left alone (still the shared asset).
+    EXPECT_EQ(renderer->sharedMaterials()[1], MaterialLibrary::Load("Plain"));
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ using sw::MeshGenerator;
 double SignedVolume(const Mesh& m) {
     double v = 0.0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-        v += glm::dot(glm::dvec3(m.positions[m.indices[i]]),
+        v -= glm::dot(glm::dvec3(m.positions[m.indices[i]]),
                       glm::cross(glm::dvec3(m.positions[m.indices[i + 1]]),
                                  glm::dvec3(m.positions[m.indices[i + 2]]))) /
-             6.0;
+             6.0;  // minus: the mesh winding is counter-clockwise in left-handed axes
     return v;
 }
 
@@ -66,6 +66,7 @@ TEST(MeshCombiner, NormalsFollowTheInverseTransposeAndMirrorsStayOutward) {
 
     const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
     const double before = SignedVolume(*sphere);
+    ASSERT_GT(before, 0.0);
     const Mesh mirrored = Mesh::Combine({{sphere, mirror}});
     EXPECT_NEAR(SignedVolume(mirrored), before, 1e-6);
     for (size_t i = 0; i < mirrored.vertexCount(); ++i)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/TempAssetDir.h"
+#include "../TempAssets.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -42,7 +42,7 @@ TEST(MeshDesc, EqualDescriptionsShareOneMesh) {
 }
 
 TEST(MeshDesc, ContentFilesDescribeMeshesInlineOrByAssetName) {
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
     assets.Write("meshes/Slice.json", R"({"shape":"roundedBox","size":[1,0.2,1],"radius":0.05})");
     assets.Write("prefabs/Sandwich.json", R"({"name":"Sandwich","children":[
         {"name":"A","position":[0,1,0],"components":[
@@ -68,7 +68,7 @@ TEST(MeshDesc, ContentFilesDescribeMeshesInlineOrByAssetName) {
 }
 
 TEST(MeshDesc, BadDescriptionsAreContentErrorsWithTheirPath) {
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
     struct Case {
         const char* mesh;
         const char* expected;

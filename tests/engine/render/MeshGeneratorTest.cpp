@@ -7,6 +7,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/MeshGenerator.h"
 
 namespace {
@@ -15,13 +18,19 @@ using sw::Mesh;
 using sw::MeshGenerator;
 constexpr float kPi = glm::pi<float>();
 
+// Outward face direction under the mesh winding (counter-clockwise seen from outside in
+// our left-handed axes).
+glm::dvec3 FaceNormal(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
+    return glm::cross(c - a, b - a);
+}
+
 // Volume enclosed by a closed mesh (divergence theorem); negative when triangles face in.
 double SignedVolume(const Mesh& m) {
     double v = 0.0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         const glm::dvec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
                          c = m.positions[m.indices[i + 2]];
-        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+        v += glm::dot(a, FaceNormal(a, b, c)) / 6.0;
     }
     return v;
 }
@@ -67,9 +76,8 @@ int MisWoundTriangles(const Mesh& m) {
     int bad = 0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
-        const glm::vec3 face =
-            glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-        if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) <= 0.0f) ++bad;
+        const glm::dvec3 face = FaceNormal(m.positions[a], m.positions[b], m.positions[c]);
+        if (glm::dot(face, glm::dvec3(m.normals[a] + m.normals[b] + m.normals[c])) <= 0.0) ++bad;
     }
     return bad;
 }
@@ -142,6 +150,56 @@ TEST(MeshGenerator, ClosedShapesAreWatertightWithOutwardNormalsAndWinding) {
     }
 }
 
+// The convention itself: a camera at -Z looking along +Z (+X right, +Y up on its screen)
+// sees the box's near face turn counter-clockwise.
+TEST(MeshGenerator, TrianglesTurnCounterClockwiseSeenFromOutside) {
+    const Mesh box = MeshGenerator::Box({1, 1, 1});
+    int checked = 0;
+    for (size_t i = 0; i + 2 < box.indices.size(); i += 3) {
+        const glm::vec3 a = box.positions[box.indices[i]], b = box.positions[box.indices[i + 1]],
+                        c = box.positions[box.indices[i + 2]];
+        if (a.z > -0.5f || b.z > -0.5f || c.z > -0.5f) continue;
+        // Screen of that viewer: x right, y up. Positive signed area = counter-clockwise.
+        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        EXPECT_GT(area, 0.0f);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+// Through the camera's own GL matrices: exactly the triangles facing the camera come out
+// counter-clockwise in normalised device coordinates (GL's default front face).
+TEST(MeshGenerator, FacesTowardTheCameraAreCounterClockwiseOnTheGlScreen) {
+    sw::Engine engine;
+    auto* camera = sw::GameObject::Create("Camera")->AddComponent<sw::Camera>();
+    camera->transform()->SetPosition({0.4f, 1.0f, -4.0f});
+    camera->transform()->SetEulerAngles({12.0f, -5.0f, 3.0f});
+    const glm::mat4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    const glm::vec3 eye = camera->transform()->position();
+    const Mesh m = MeshGenerator::Capsule(0.5f, 1.6f, 16, 4);
+    int front = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        glm::vec2 ndc[3];
+        glm::vec3 centre(0.0f);
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 p = m.positions[m.indices[i + static_cast<size_t>(k)]];
+            const glm::vec4 c = clip * glm::vec4(p, 1.0f);
+            ndc[k] = glm::vec2(c) / c.w;
+            centre += p / 3.0f;
+        }
+        const glm::dvec3 face = FaceNormal(m.positions[m.indices[i]], m.positions[m.indices[i + 1]],
+                                           m.positions[m.indices[i + 2]]);
+        const double facing =
+            glm::dot(glm::normalize(face), glm::dvec3(glm::normalize(eye - centre)));
+        if (std::abs(facing) < 0.05) continue;  // edge-on: the sign of a sliver is noise
+        const float area = (ndc[1].x - ndc[0].x) * (ndc[2].y - ndc[0].y) -
+                           (ndc[2].x - ndc[0].x) * (ndc[1].y - ndc[0].y);
+        EXPECT_EQ(area > 0.0f, facing > 0.0) << "triangle " << i / 3;
+        front += facing > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(front, 20);
+}
+
 TEST(MeshGenerator, FlatShapesFaceUpWithTheirArea) {
     struct FlatCase {
         const char* name;
@@ -163,10 +221,10 @@ TEST(MeshGenerator, FlatShapesFaceUpWithTheirArea) {
         EXPECT_EQ(MisWoundTriangles(c.mesh), 0);
         for (const glm::vec3& n : c.mesh.normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
         for (size_t i = 0; i + 2 < c.mesh.indices.size(); i += 3) {
-            const glm::vec3 a = c.mesh.positions[c.mesh.indices[i]];
-            const glm::vec3 face = glm::cross(c.mesh.positions[c.mesh.indices[i + 1]] - a,
-                                              c.mesh.positions[c.mesh.indices[i + 2]] - a);
-            EXPECT_GT(face.y, 0.0f);
+            const glm::dvec3 face = FaceNormal(c.mesh.positions[c.mesh.indices[i]],
+                                               c.mesh.positions[c.mesh.indices[i + 1]],
+                                               c.mesh.positions[c.mesh.indices[i + 2]]);
+            EXPECT_GT(face.y, 0.0);
         }
     }
     const Mesh plane = MeshGenerator::Plane({2, 3}, 4, 2);

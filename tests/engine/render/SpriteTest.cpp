@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/TempAssetDir.h"
+#include "../TempAssets.h"
 #include "engine/content/Content.h"
 #include "engine/render/SpriteLibrary.h"
 
@@ -47,7 +47,7 @@ TEST(Sprite, CodeSpritesMakeTheirPixelsOnFirstUseRowsFromTheTop) {
 }
 
 TEST(Sprite, DescriptionsDrawShapesGradientsAndLayers) {
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
     assets.Write("sprites/Button.json", R"({"width":64,"height":32,"border":[12,12,12,12],
         "shape":"roundedRect","radius":12,"color":"#FF0000"})");
     assets.Write("sprites/Sky.json", R"({"width":4,"height":64,"gradient":"vertical",
@@ -79,7 +79,7 @@ TEST(Sprite, DescriptionsDrawShapesGradientsAndLayers) {
 }
 
 TEST(Sprite, EveryIconShapeDrawsAPartialShape) {
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
     for (const auto& [name, value] : sw::EnumNames<sw::SpriteShape>::Values()) {
         SCOPED_TRACE(name);
         assets.Write(std::string("sprites/") + name + ".json",
@@ -96,7 +96,7 @@ TEST(Sprite, EveryIconShapeDrawsAPartialShape) {
 }
 
 TEST(Sprite, RegisteredSpritesWinAndBadAssetsAreErrors) {
-    sw::test::TempAssetDir assets;
+    TempAssets assets;
     assets.Write("sprites/White.json", R"({"width":2,"height":2,"color":"#000000"})");
     SpriteLibrary::Register(
         std::make_shared<Sprite>("White", 1, 1, [](int, int) { return Color::White(); }));
