@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/AppData.h"
 #include "data/ConfigData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,9 +30,11 @@ protected:
         dir_ = pattern;
         device_.SetLanguage(sw::SystemLanguage::Japanese);
         OpenStore();
+        AppData::ResetInstance();
     }
 
     ~DataTestEnvironment() override {
+        AppData::ResetInstance();
         sw::Prefs::Close();
         store_.reset();
         std::error_code ec;
@@ -46,6 +49,7 @@ protected:
         sw::Prefs::Close();
         store_.reset();
         OpenStore();
+        AppData::ResetInstance();
     }
 
     ConfigData* StartConfig() {
