@@ -1,0 +1,3 @@
+#include "data/CheckRemoteConfigItem.h"
+
+SW_REGISTER_COMPONENT(CheckRemoteConfigItem)
