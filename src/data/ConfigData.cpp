@@ -85,23 +85,23 @@ void ConfigData::Data::AddDebugOption() {
         if (ConfigData::Mode() == ConfigMode::Local) ConfigData::SetLocalValue(key, Value(value));
     };
     if (std::holds_alternative<bool>(defaultValue))
-        debugOption_ = panel.AddBool(
+        panel.AddBool(
             this, std::move(info), [key] { return ConfigData::GetValue<bool>(key); }, setter);
     else if (std::holds_alternative<int>(defaultValue))
-        debugOption_ = panel.AddInt(
+        panel.AddInt(
             this, std::move(info), [key] { return ConfigData::GetValue<int>(key); }, setter);
     else if (std::holds_alternative<float>(defaultValue))
-        debugOption_ = panel.AddFloat(
+        panel.AddFloat(
             this, std::move(info), [key] { return ConfigData::GetValue<float>(key); }, setter);
     else
-        debugOption_ = panel.AddText(
+        panel.AddText(
             this, std::move(info), [key] { return ConfigData::GetValue<std::string>(key); },
             setter);
 }
 
 void ConfigData::Data::RemoveDebugOption() {
-    if (debugOption_ != 0) sw::Platform::DebugPanel().Remove(debugOption_);
-    debugOption_ = 0;
+    // By owner: a token means nothing to a panel installed after this one.
+    sw::Platform::DebugPanel().RemoveOwner(this);
 }
 
 // --- the component ---

@@ -61,8 +61,6 @@ public:
 
     private:
         const Value& Chosen(ConfigMode mode) const;
-
-        sw::DebugOptionToken debugOption_ = 0;
     };
 
     void Awake() override;

@@ -56,9 +56,6 @@ protected:
         return sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
     }
 
-    sw::Engine engine;
-    sw::HeadlessDebugPanel panel;
-
 private:
     void OpenStore() {
         store_ = std::make_unique<sw::PreferenceStore>(dir_ / sw::PreferenceStore::kFileName);
@@ -77,5 +74,14 @@ private:
     std::unique_ptr<sw::PreferenceStore> store_;
     sw::DesktopDevice device_;
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
+
+protected:
+    sw::HeadlessDebugPanel panel;
+
+private:
     sw::ScopedPlatformService<sw::IDebugPanel> panelScope_;
+
+protected:
+    // Last, so its objects are gone before the store and the platform services are.
+    sw::Engine engine;
 };
