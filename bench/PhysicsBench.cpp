@@ -1,0 +1,171 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+// Bullet allocates through its own hook, not operator new: route it there so the
+// allocation counter sees Bullet's allocations too. Set before any Bullet object exists.
+[[maybe_unused]] const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom([](size_t size) { return ::operator new(size); },
+                            [](void* p) { ::operator delete(p); });
+    return true;
+}();
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kCourseLength = 150.0f;
+
+struct Counter : sw::Component {
+    int enters = 0;
+    void OnTriggerEnter(sw::Collider&) override { ++enters; }
+};
+
+// Pickups turn in place, as on the course.
+struct Spin : sw::Component {
+    float angle = 0.0f;
+    void Update() override {
+        angle += 90.0f * sw::Time::deltaTime();
+        transform()->SetLocalEulerAngles({0, angle, 0});
+    }
+};
+
+// The runner: forward at a constant speed, weaving sideways, under the game's own gravity;
+// back to the start at the end of the course.
+struct Runner : sw::Component {
+    sw::CharacterController* cc = nullptr;
+    float t = 0.0f;
+    float vy = 0.0f;
+    void Update() override {
+        const float dt = sw::Time::deltaTime();
+        t += dt;
+        vy = cc->isGrounded() ? -0.5f : vy - 9.81f * dt;
+        const float x = 2.5f * std::sin(t * 1.7f);
+        const glm::vec3 p = transform()->position();
+        cc->Move({x - p.x, vy * dt, 6.0f * dt});
+        if (transform()->position().z > kCourseLength) {
+            cc->SetEnabled(false);
+            transform()->SetPosition({0, 0.1f, 0});
+            cc->SetEnabled(true);
+        }
+    }
+};
+
+// Knocked-off food: dropped from above now and then, so bodies are falling, bouncing and
+// settling at any time.
+struct Dropper : sw::Component {
+    sw::Rigidbody* rb = nullptr;
+    int frame = 0;
+    int period = 150;
+    glm::vec3 home{0.0f};
+    void Update() override {
+        if (++frame % period != 0) return;
+        transform()->SetPosition(home);
+        rb->SetVelocity({0.3f, 0, 0});
+        rb->AddTorque({0.5f, 0, 0.3f}, sw::ForceMode::Impulse);
+    }
+};
+
+void BuildCourse() {
+    sw::GameObject* ground = sw::GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, kCourseLength * 0.5f});
+    ground->AddComponent<sw::BoxCollider>()->size = {20, 1, kCourseLength + 20};
+
+    for (int i = 0; i < 150; ++i) {
+        const float z = 2.0f + static_cast<float>(i);
+        const float x = static_cast<float>(i % 5) - 2.0f;
+        sw::GameObject* go = sw::GameObject::Create(i % 3 == 2 ? "Gate" : "Food");
+        go->transform()->SetPosition({x, 0.5f, z});
+        if (i % 3 == 2) {
+            auto* box = go->AddComponent<sw::BoxCollider>();
+            box->size = {1, 1, 0.2f};
+            box->isTrigger = true;
+        } else {
+            auto* sphere = go->AddComponent<sw::SphereCollider>();
+            sphere->radius = 0.3f;
+            sphere->isTrigger = true;
+            go->AddComponent<Spin>();
+        }
+        go->AddComponent<Counter>();
+    }
+
+    for (int i = 0; i < 20; ++i) {
+        sw::GameObject* go = sw::GameObject::Create("Copy");
+        const glm::vec3 home(static_cast<float>(i % 4) * 2.0f - 3.0f, 2.0f,
+                             8.0f + static_cast<float>(i) * 6.0f);
+        go->transform()->SetPosition(home);
+        if (i % 2)
+            go->AddComponent<sw::BoxCollider>()->size = {0.4f, 0.2f, 0.4f};
+        else
+            go->AddComponent<sw::SphereCollider>()->radius = 0.2f;
+        auto* dropper = go->AddComponent<Dropper>();
+        dropper->rb = go->AddComponent<sw::Rigidbody>();
+        dropper->home = home;
+        dropper->frame = i * 7;
+    }
+
+    sw::GameObject* player = sw::GameObject::Create("Player");
+    player->transform()->SetPosition({0, 0.1f, 0});
+    auto* cc = player->AddComponent<sw::CharacterController>();
+    cc->center = {0, 0.5f, 0};
+    cc->radius = 0.3f;
+    cc->height = 1.0f;
+    player->AddComponent<Runner>()->cc = cc;
+    player->AddComponent<Counter>();
+    sw::GameObject* hit = sw::GameObject::Create("HitArea", player->transform());
+    hit->transform()->SetLocalPosition({0, 0.5f, 0});
+    auto* area = hit->AddComponent<sw::SphereCollider>();
+    area->radius = 0.5f;
+    area->isTrigger = true;
+}
+
+// One frame of the course: 150 triggers, 20 rigid bodies and the running character, with
+// their game-side updates. Reported per frame; allocs/frame counts heap allocations.
+void BM_PhysicsFrame(benchmark::State& state) {
+    sw::Engine engine;
+    BuildCourse();
+    engine.StepFrames(600, kDt);  // warm up: pools and arrays at their working sizes
+    const uint64_t allocsBefore = bench::AllocationCount();
+    const int64_t stepsBefore = sw::PhysicsWorld::Get().stepsRun();
+    for (auto _ : state) engine.Step(kDt);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
+    state.counters["steps/frame"] =
+        static_cast<double>(sw::PhysicsWorld::Get().stepsRun() - stepsBefore) / frames;
+}
+BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
+
+// The physics phase of the same frames alone: sync, the fixed step and the trigger
+// dispatch (the character's Move runs in Update and is left out here).
+void BM_PhysicsPhase(benchmark::State& state) {
+    sw::Engine engine;
+    std::chrono::steady_clock::time_point start;
+    double seconds = 0.0;
+    // Hooks of a phase run in the order added: these two bracket the world's own.
+    engine.AddHook(sw::FramePhase::Physics, [&] { start = std::chrono::steady_clock::now(); });
+    BuildCourse();
+    engine.AddHook(sw::FramePhase::Physics, [&] {
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    engine.StepFrames(600, kDt);
+    for (auto _ : state) {
+        engine.Step(kDt);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_PhysicsPhase)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

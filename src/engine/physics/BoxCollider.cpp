@@ -1,0 +1,7 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace sw {
+
+SW_REGISTER_COMPONENT(BoxCollider)
+
+}  // namespace sw

@@ -1,0 +1,7 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace sw {
+
+SW_REGISTER_COMPONENT(SphereCollider)
+
+}  // namespace sw
