@@ -1,6 +1,7 @@
 #include "audio/SoundClips.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/Synth.h"
@@ -250,6 +251,18 @@ void SoundClips::RegisterAll() {
 }
 
 namespace {
-// Content files name these clips, so they exist before anything loads.
-[[maybe_unused]] const bool g_registered = (SoundClips::RegisterAll(), true);
+// Content files name these clips; each is synthesised the first time something loads it.
+[[maybe_unused]] const bool g_registered = [] {
+    const std::pair<const char*, std::shared_ptr<sw::AudioClip> (*)()> makers[] = {
+        {SoundClips::kClickButton, &SoundClips::ClickButton},
+        {SoundClips::kGetGoodFood, &SoundClips::GetGoodFood},
+        {SoundClips::kGetBadFood, &SoundClips::GetBadFood},
+        {SoundClips::kDropFood, &SoundClips::DropFood},
+        {SoundClips::kDropAll, &SoundClips::DropAll},
+        {SoundClips::kJingleSuccess, &SoundClips::JingleSuccess},
+        {SoundClips::kJingleFailure, &SoundClips::JingleFailure},
+        {SoundClips::kBgmMain, &SoundClips::BgmMain}};
+    for (const auto& [name, make] : makers) sw::AudioClipLibrary::RegisterGenerator(name, make);
+    return true;
+}();
 }  // namespace

@@ -17,6 +17,12 @@ ClipMap& Registered() {
     return clips;
 }
 
+std::unordered_map<std::string, std::function<std::shared_ptr<const AudioClip>()>>& Generators() {
+    static std::unordered_map<std::string, std::function<std::shared_ptr<const AudioClip>()>>
+        makers;
+    return makers;
+}
+
 ClipMap& Loaded() {
     static ClipMap clips;
     return clips;
@@ -29,6 +35,13 @@ ClipMap& Loaded() {
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::Load(const std::string& name) {
     if (auto it = Registered().find(name); it != Registered().end()) return it->second;
+    if (auto it = Generators().find(name); it != Generators().end()) {
+        std::shared_ptr<const AudioClip> clip = it->second();
+        if (clip) {
+            Registered()[name] = clip;
+            return clip;
+        }
+    }
     if (auto it = Loaded().find(name); it != Loaded().end()) return it->second;
     auto doc = Content::LoadJson("audio/" + name);
     ReadContext ctx("audio/" + name + ".json");
@@ -54,8 +67,15 @@ void AudioClipLibrary::Register(std::shared_ptr<const AudioClip> clip) {
     Registered()[name] = std::move(clip);
 }
 
+void AudioClipLibrary::RegisterGenerator(const std::string& name,
+                                         std::function<std::shared_ptr<const AudioClip>()> make) {
+    if (!make) return;
+    Generators()[name] = std::move(make);
+}
+
 void AudioClipLibrary::Unregister(const std::string& name) {
     Registered().erase(name);
+    Generators().erase(name);
 }
 
 void AudioClipLibrary::ClearLoaded() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     static std::shared_ptr<const AudioClip> Find(const std::string& name);
 
     static void Register(std::shared_ptr<const AudioClip> clip);
+    // Registers a clip made by code on its first Load, so start-up pays for no synthesis.
+    static void RegisterGenerator(const std::string& name,
+                                  std::function<std::shared_ptr<const AudioClip>()> make);
     static void Unregister(const std::string& name);
     // Forgets clips made from recipes (registered ones stay); Content::ClearCaches calls it.
     static void ClearLoaded();
