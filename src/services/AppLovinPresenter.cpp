@@ -1,0 +1,3 @@
+#include "services/AppLovinPresenter.h"
+
+SW_REGISTER_COMPONENT(AppLovinPresenter)

@@ -1,0 +1,3 @@
+#include "services/FirebaseModel.h"
+
+SW_REGISTER_COMPONENT(FirebaseModel)

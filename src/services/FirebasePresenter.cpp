@@ -1,0 +1,3 @@
+#include "services/FirebasePresenter.h"
+
+SW_REGISTER_COMPONENT(FirebasePresenter)

@@ -1,0 +1,157 @@
+#include "services/SendEvent.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "data/Data.h"
+#include "data/PlayData.h"
+#include "data/StaticValues.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+struct AnalyticsLog {
+    std::filesystem::path file;
+    std::ofstream out;
+};
+
+AnalyticsLog& TheLog() {
+    static AnalyticsLog log;
+    return log;
+}
+
+// Skins unlocked in the save data report their achievement here.
+[[maybe_unused]] const bool kAchievementsReported =
+    (Data::SkinData::UnlockAchievementReporter = &SendEvent::SendUnlockAchievement, true);
+
+void WriteLine(const std::string& eventName, const SendEvent::Parameters& parameters) {
+    AnalyticsLog& log = TheLog();
+    if (!log.out.is_open()) return;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : parameters)
+        std::visit([&params, &name = name](const auto& v) { params[name] = v; }, value);
+    nlohmann::ordered_json line = {{"name", eventName}, {"parameters", std::move(params)}};
+    // Texts that are not valid UTF-8 are written with replacement characters, never thrown.
+    log.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    log.out.flush();
+}
+
+PlayDataDetail& DetailOf(PlayData& data, int level) {
+    auto it = std::find_if(data.details.begin(), data.details.end(),
+                           [level](const PlayDataDetail& d) { return d.Level == level; });
+    if (it != data.details.end()) return *it;
+    data.details.push_back(PlayDataDetail{level, 0});
+    return data.details.back();
+}
+
+bool HasDetail(const PlayData& data, int level) {
+    return std::any_of(data.details.begin(), data.details.end(),
+                       [level](const PlayDataDetail& d) { return d.Level == level; });
+}
+
+}  // namespace
+
+void SendEvent::SendLevelStart(int level, const std::string& levelTableId) {
+    PlayData data = StaticValues::PlayData();
+    const bool known = HasDetail(data, level);
+    const int playCount = DetailOf(data, level).PlayCount;
+    if (!known) StaticValues::SetPlayData(data);
+    SendLevel(EventName::level_start, level, playCount, false, levelTableId);
+}
+
+void SendEvent::SendLevelEnd(int level, bool isClear, const std::string& levelTableId) {
+    PlayData data = StaticValues::PlayData();
+    // The level's start makes its counter; an end without one counts from zero.
+    if (!HasDetail(data, level))
+        sw::Log::Warning("SendLevelEnd: level " + std::to_string(level) +
+                         " has no play counter; its start was not reported");
+    PlayDataDetail& detail = DetailOf(data, level);
+    ++detail.PlayCount;
+    const int playCount = detail.PlayCount;
+    StaticValues::SetPlayData(data);
+    SendLevel(EventName::level_end, level, playCount, isClear, levelTableId);
+}
+
+void SendEvent::SendLevel(EventName eventName, int level, int playCount, bool isClear,
+                          const std::string& levelTableId) {
+    Parameters parameters = {
+        {"level_name", std::to_string(level)},
+        {"level_number", level},
+        {"play_count", playCount},
+    };
+    if (eventName == EventName::level_end) parameters.emplace_back("is_clear", isClear);
+    if (!levelTableId.empty()) parameters.emplace_back("level_table_id", levelTableId);
+    Send(eventName, parameters);
+}
+
+void SendEvent::SendDadPlayInterstitial(const std::string& ad_type) {
+    Send(EventName::dad_play_interstitial, {{"ad_type", ad_type}});
+}
+
+void SendEvent::SendDadPlayReward(const std::string& ad_type) {
+    Send(EventName::dad_play_reward, {{"ad_type", ad_type}});
+}
+
+void SendEvent::SendEarnVirtualCurrency(const std::string& earnType, int value) {
+    Send(EventName::earn_virtual_currency, {{"earn_type", earnType}, {"value", value}});
+}
+
+void SendEvent::SendSpendVirtualCurrency(const std::string& spendType, int value) {
+    Send(EventName::spend_virtual_currency, {{"spend_type", spendType}, {"value", value}});
+}
+
+void SendEvent::SendUnlockAchievement(const std::string& achievementId) {
+    Send(EventName::unlock_achievement, {{"achievement_id", achievementId}});
+}
+
+void SendEvent::Send(EventName eventName, const Parameters& parameters) {
+    Send(std::string(EventNameText(eventName)), parameters);
+}
+
+void SendEvent::Send(const std::string& eventName, const Parameters& parameters) {
+    // No analytics service is attached: nothing is delivered.
+    WriteLine(eventName, parameters);
+}
+
+const char* SendEvent::EventNameText(EventName eventName) {
+    switch (eventName) {
+        case EventName::level_start:
+            return "level_start";
+        case EventName::level_end:
+            return "level_end";
+        case EventName::dad_play_interstitial:
+            return "dad_play_interstitial";
+        case EventName::dad_play_reward:
+            return "dad_play_reward";
+        case EventName::earn_virtual_currency:
+            return "earn_virtual_currency";
+        case EventName::spend_virtual_currency:
+            return "spend_virtual_currency";
+        case EventName::unlock_achievement:
+            return "unlock_achievement";
+    }
+    return "";
+}
+
+bool SendEvent::SetLogFile(const std::filesystem::path& file) {
+    AnalyticsLog& log = TheLog();
+    if (log.out.is_open()) log.out.close();
+    log.out.clear();
+    log.file.clear();
+    if (file.empty()) return true;
+    log.out.open(file, std::ios::out | std::ios::app);
+    if (!log.out.is_open()) {
+        log.out.clear();
+        sw::Log::Error("Analytics log: cannot open " + file.string() + " for appending");
+        return false;
+    }
+    log.file = file;
+    sw::Log::Info("Analytics log: appending events to " + file.string());
+    return true;
+}
+
+const std::filesystem::path& SendEvent::LogFile() {
+    return TheLog().file;
+}
