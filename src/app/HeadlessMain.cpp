@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Prefs.h"
+#include "services/SendEvent.h"
 
 namespace {
 
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "Folder for saved preferences (else $STACKWICH_DATA_DIR, "
                    "$XDG_DATA_HOME/stackwich, ~/.local/share/stackwich)");
+    std::string analyticsLog;
+    app.add_option("--analytics-log", analyticsLog,
+                   "Append every game analytics event to this file as one JSON line");
     CLI11_PARSE(app, argc, argv);
+    if (!analyticsLog.empty() && !SendEvent::SetLogFile(analyticsLog)) return 1;
 
     sw::Random::InitState(seed);
     sw::DataDirectory::SetCommandLineValue(dataDir);
