@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/CallbackList.h"
+#include "engine/core/Event.h"
 #include "services/InterstitialState.h"
 #include "services/RewardedState.h"
 
-// The listener lists of the service layer.
-using BoolEvent = CallbackList<bool>;
-using IntEvent = CallbackList<int>;
-using InterStateEvent = CallbackList<InterstitialState>;
-using RewardedStateEvent = CallbackList<RewardedState>;
+// The listener lists of the service layer, called synchronously in the order added.
+using BoolEvent = sw::Event<bool>;
+using IntEvent = sw::Event<int>;
+using InterStateEvent = sw::Event<InterstitialState>;
+using RewardedStateEvent = sw::Event<RewardedState>;

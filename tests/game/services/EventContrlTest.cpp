@@ -21,7 +21,8 @@ std::vector<std::string> Recorded(const sw::SimulatedPublisherSdk& sdk) {
 TEST(EventContrl, CustomEventsPassStraightToTheSdk) {
     sw::SimulatedPublisherSdk sdk;
     sw::ScopedPublisherSdk use(sdk);
-    EventContrl::Event("self_ingame", std::map<std::string, std::string>{{"final", "1"}});
+    // A braced table picks the table overload, not the one-value one.
+    EventContrl::Event("self_ingame", {{"final", "1"}});
     EventContrl::Event("app_home_show");
     EventContrl::Event("self_ingame", std::string("12"));
     EXPECT_EQ(Recorded(sdk), (std::vector<std::string>{"ReportEvent self_ingame final=1",

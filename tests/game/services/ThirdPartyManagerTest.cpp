@@ -163,7 +163,7 @@ TEST_F(ThirdPartyManagerTest, ASecondRootDestroysItselfAndTheFirstKeepsServing) 
 TEST_F(ThirdPartyManagerTest, RewardedRequestReachesTheListenerBeforeReturning) {
     ThirdPartyManager* root = CreateRoot();
     std::vector<bool> results;
-    BoolEvent::Token token = 0;
+    sw::EventToken token = 0;
     // The caller's contract: remove and re-add its own listener, which removes itself.
     auto listen = [&] {
         root->RewardedAdCallback().Remove(token);
