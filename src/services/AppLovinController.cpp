@@ -67,6 +67,21 @@ void AppLovinController::ShowInterstitialDelay(float seconds) {
         .AddTo(this);
 }
 
+void AppLovinController::LoadedRewardThenEnableToButton(sw::Button* button) {
+    if (!button) return;
+    AppLovinModel& m = Model();
+    button->SetInteractable(m.rewardedState() == RewardedState::Loaded);
+    const sw::Ref<sw::Button> target(button);
+    const sw::EventToken token = m.OnRewardedState.Add([target](RewardedState state) {
+        if (sw::Button* b = target.Get()) b->SetInteractable(state == RewardedState::Loaded);
+    });
+    // Whichever goes first, the listener goes with the button.
+    const sw::Ref<AppLovinModel> owner(&m);
+    button->AddLifetimeCallback([owner, token] {
+        if (AppLovinModel* alive = owner.Get()) alive->OnRewardedState.Remove(token);
+    });
+}
+
 void AppLovinController::ShowRewardedAd() {
     Model().RewardedAdCallback.Invoke(true);
 }

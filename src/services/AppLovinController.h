@@ -1,10 +1,9 @@
 #pragma once
 
-#include <type_traits>
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "services/AppLovinModel.h"
 #include "services/AppLovinPresenter.h"
 #include "services/ServiceEvents.h"
@@ -26,9 +25,8 @@ public:
     void ShowRewardedAd();
 
     // Keeps `button` interactable exactly while the rewarded state is Loaded, for as long as
-    // the button lives. Button: a component with SetInteractable(bool).
-    template <typename Button>
-    void LoadedRewardThenEnableToButton(Button* button);
+    // the button lives.
+    void LoadedRewardThenEnableToButton(sw::Button* button);
 
     bool IsShowBanner() { return Model().isShowBanner(); }
     void SetIsShowBanner(bool value) { Model().SetisShowBanner(value); }
@@ -46,19 +44,3 @@ public:
             .Field("presenter", &AppLovinController::presenter);
     }
 };
-
-template <typename Button>
-void AppLovinController::LoadedRewardThenEnableToButton(Button* button) {
-    static_assert(std::is_base_of_v<sw::Component, Button>, "the button is a component");
-    if (!button) return;
-    AppLovinModel& m = Model();
-    button->SetInteractable(m.rewardedState() == RewardedState::Loaded);
-    const sw::Ref<Button> target(button);
-    const auto token = m.OnRewardedState.Add([target](RewardedState state) {
-        if (Button* b = target.Get()) b->SetInteractable(state == RewardedState::Loaded);
-    });
-    const sw::Ref<AppLovinModel> owner(&m);
-    button->AddLifetimeCallback([owner, token] {
-        if (AppLovinModel* alive = owner.Get()) alive->OnRewardedState.Remove(token);
-    });
-}

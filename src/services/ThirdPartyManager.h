@@ -49,8 +49,7 @@ public:
 
     void ShowInterstitial() { AppLovin().ShowInterstitialDelay(kInterstitialDelaySeconds); }
     void ShowRewardedAd() { AppLovin().ShowRewardedAd(); }
-    template <typename Button>
-    void LoadedRewardThenEnableToButton(Button* button) {
+    void LoadedRewardThenEnableToButton(sw::Button* button) {
         AppLovin().LoadedRewardThenEnableToButton(button);
     }
     void FetchRemoteConfig() { Firebase().FetchRemoteConfig(); }

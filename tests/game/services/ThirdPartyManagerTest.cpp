@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "services/AppLovinController.h"
 #include "services/CheckThridParty.h"
 #include "services/ILocalPushNotification.h"
@@ -28,13 +29,6 @@ class CountingScheduler : public sw::Component, public ILocalPushNotification {
 public:
     std::vector<int64_t> frames;
     void AddCalenderTrigger() override { frames.push_back(sw::Time::frameCount()); }
-};
-
-// A button stand-in: a component with an interactable flag.
-class FlagButton : public sw::Component {
-public:
-    bool interactable = true;
-    void SetInteractable(bool value) { interactable = value; }
 };
 
 // Runs `action` in its Update, as the debug panel's edits arrive during a frame.
@@ -247,13 +241,13 @@ TEST_F(ThirdPartyManagerTest, ModelPropertiesStoreThenTellOnEveryWrite) {
 TEST_F(ThirdPartyManagerTest, ButtonIsInteractableExactlyWhileTheRewardIsLoaded) {
     ThirdPartyManager* root = CreateRoot();
     AppLovinModel& model = root->AppLovin().Model();
-    auto* button = sw::GameObject::Create("AdButton")->AddComponent<FlagButton>();
+    auto* button = sw::GameObject::Create("AdButton")->AddComponent<sw::Button>();
     root->LoadedRewardThenEnableToButton(button);
-    EXPECT_FALSE(button->interactable);
+    EXPECT_FALSE(button->interactable());
     model.SetrewardedState(RewardedState::Loaded);
-    EXPECT_TRUE(button->interactable);
+    EXPECT_TRUE(button->interactable());
     model.SetrewardedState(RewardedState::AdDisplayed);
-    EXPECT_FALSE(button->interactable);
+    EXPECT_FALSE(button->interactable());
     sw::DestroyImmediate(button->gameObject());
     EXPECT_EQ(model.OnRewardedState.count(), 0u);
     model.SetrewardedState(RewardedState::Loaded);
