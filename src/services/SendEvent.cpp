@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/Data.h"
 #include "data/PlayData.h"
 #include "data/StaticValues.h"
 #include "engine/core/Log.h"
@@ -21,10 +20,6 @@ AnalyticsLog& TheLog() {
     static AnalyticsLog log;
     return log;
 }
-
-// Skins unlocked in the save data report their achievement here.
-[[maybe_unused]] const bool kAchievementsReported =
-    (Data::SkinData::UnlockAchievementReporter = &SendEvent::SendUnlockAchievement, true);
 
 void WriteLine(const std::string& eventName, const SendEvent::Parameters& parameters) {
     AnalyticsLog& log = TheLog();

@@ -4,10 +4,12 @@
 #include <locale>
 #include <string>
 
+#include "data/Data.h"
 #include "data/StaticValues.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "services/FindOrAddComponent.h"
+#include "services/SendEvent.h"
 
 SW_REGISTER_COMPONENT(ThirdPartyManager)
 
@@ -25,6 +27,8 @@ void ThirdPartyManager::Awake() {
     }
     StaticValues::SetThirdPartyManager(this);
     sw::DontDestroyOnLoad(gameObject());
+    // Skins unlocked in the save data report their achievement through the analytics layer.
+    Data::SkinData::UnlockAchievementReporter = &SendEvent::SendUnlockAchievement;
     if (isFacebook) Facebook().Initialize();
     activeNotification = notificationAndroid;
 }

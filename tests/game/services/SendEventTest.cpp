@@ -15,6 +15,7 @@
 #include "data/Data.h"
 #include "data/PlayData.h"
 #include "data/StaticValues.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "services/SendEvent.h"
 #include "services/SendFirebaseEvent.h"
@@ -141,8 +142,10 @@ TEST_F(SendEventTest, GameCallsReportTheCurrentLevelAndStageOrderBank) {
                  "zero_star");
 }
 
-TEST_F(SendEventTest, UnlockingASkinReportsTheAchievement) {
+TEST_F(SendEventTest, UnlockingASkinReportsTheAchievementOnceTheServicesRootIsUp) {
     StartLog();
+    Data::SkinData::UnlockAchievementReporter = nullptr;
+    ASSERT_NE(sw::Instantiate("ThirdPartyManager"), nullptr);
     Data::SkinData skins = Data::Skin();
     skins.UnlockSkin("BREAD_02");
     EXPECT_EQ(TakeLines(),
