@@ -1,0 +1,57 @@
+#include "engine/sdl/Texture2D.h"
+
+#include <epoxy/gl.h>
+
+namespace sw {
+
+namespace {
+GLenum InternalFormat(Texture2D::Format f) {
+    return f == Texture2D::Format::R8 ? GL_R8 : GL_RGBA8;
+}
+GLenum PixelFormat(Texture2D::Format f) {
+    return f == Texture2D::Format::R8 ? GL_RED : GL_RGBA;
+}
+int BytesPerTexel(Texture2D::Format f) {
+    return f == Texture2D::Format::R8 ? 1 : 4;
+}
+}  // namespace
+
+Texture2D::Texture2D(Format format, int width, int height, Filter filter) : format_(format) {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Resize(width, height);
+}
+
+Texture2D::~Texture2D() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+void Texture2D::Resize(int width, int height) {
+    size_ = {width, height};
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormat(format_)), width, height, 0,
+                 PixelFormat(format_), GL_UNSIGNED_BYTE, nullptr);
+}
+
+void Texture2D::Upload(int x, int y, int width, int height, const uint8_t* texels, int rowStride) {
+    if (width <= 0 || height <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowStride / BytesPerTexel(format_));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, PixelFormat(format_), GL_UNSIGNED_BYTE,
+                    texels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void Texture2D::Bind(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture_);
+}
+
+}  // namespace sw

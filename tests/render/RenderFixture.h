@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include "engine/sdl/Window.h"
+
+// One window and GL context for the whole run: llvmpipe is slow to start and uses every
+// core, so tests share it at the portrait test size.
+class RenderEnvironment : public testing::Environment {
+public:
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+
+    void SetUp() override {
+        sw::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        std::string error;
+        window_ = sw::Window::Open(options, error);
+        ASSERT_TRUE(window_) << error;
+        PinGraphicsLibraries();
+    }
+    void TearDown() override { window_.reset(); }
+
+    static sw::Window& window() { return *window_; }
+
+private:
+    // The GL driver is unloaded at exit without freeing its one-time allocations, which the
+    // leak checker then reports; kept loaded, they stay reachable from its globals.
+    static void PinGraphicsLibraries() {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                const std::string name = info->dlpi_name ? info->dlpi_name : "";
+                for (const char* part : {"/dri/", "libEGL", "libGL", "libglapi", "LLVM"})
+                    if (name.find(part) != std::string::npos)
+                        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
+    static inline std::unique_ptr<sw::Window> window_;
+};
+
+// An RGBA pixel read back from a framebuffer or a PNG.
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+inline Rgba PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y) {
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+inline ::testing::AssertionResult Near(const Rgba& p, int r, int g, int b, int tolerance = 2) {
+    if (std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+        std::abs(p.b - b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << p.r << ", " << p.g << ", " << p.b
+                                         << ") is not near (" << r << ", " << g << ", " << b << ")";
+}
+
+// A file path under the temp folder, removed at the end of the test.
+class TempFile {
+public:
+    explicit TempFile(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("sw-render-" + std::to_string(::getpid()) + "-" + name)) {}
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
