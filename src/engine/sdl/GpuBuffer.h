@@ -6,7 +6,8 @@
 namespace sw {
 
 // One GL buffer object (vertices or indices). Uploads grow the storage geometrically and
-// never shrink it, so buffers refilled every frame stop reallocating once warm.
+// never shrink it, so buffers refilled every frame stop reallocating once warm. An index
+// buffer binds to the vertex array bound at the time: bind the right one (or none) first.
 class GpuBuffer {
 public:
     enum class Kind { Vertex, Index };

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "RenderFixture.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/Screenshot.h"
+
+namespace {
+
+constexpr int kW = RenderEnvironment::kWidth;
+constexpr int kH = RenderEnvironment::kHeight;
+
+class SceneRendererTest : public testing::Test {
+protected:
+    SceneRendererTest() {
+        std::string error;
+        renderer = sw::SceneRenderer::Create(error);
+        EXPECT_TRUE(renderer) << error;
+        sw::Camera::SetScreenSize(kW, kH);
+        sw::GameObject* cam = sw::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<sw::Camera>();
+        cam->transform()->SetPosition({0.0f, 0.0f, -6.0f});  // looking along +Z
+        // Lighting a face that looks at the camera straight on: ambient plus full light.
+        renderer->lightDirection = {0.0f, 0.0f, 1.0f};
+        renderer->ambientColor = {0.25f, 0.25f, 0.25f, 1.0f};
+        renderer->lightColor = {0.75f, 0.75f, 0.75f, 1.0f};
+        renderer->clearColor = {0.0f, 0.0f, 0.25f, 1.0f};
+    }
+
+    sw::MeshRenderer* AddBox(glm::vec3 position, std::shared_ptr<sw::Material> material) {
+        sw::GameObject* go = sw::GameObject::Create("Box");
+        go->transform()->SetPosition(position);
+        go->AddComponent<sw::MeshFilter>()->SetMesh(sw::MeshDesc{});  // a unit box
+        auto* r = go->AddComponent<sw::MeshRenderer>();
+        r->SetSharedMaterial(std::move(material));
+        return r;
+    }
+
+    // Renders one frame and reads it back from its PNG.
+    std::vector<uint8_t> RenderToPng() {
+        engine.Step(1.0f / 60.0f);
+        renderer->Render(RenderEnvironment::window().drawableSize());
+        TempFile file("scene.png");
+        EXPECT_TRUE(sw::Screenshot::SavePng(file.str()));
+        int w = 0, h = 0, n = 0;
+        unsigned char* png = stbi_load(file.str().c_str(), &w, &h, &n, 4);
+        EXPECT_NE(png, nullptr);
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        std::vector<uint8_t> pixels;
+        if (png) pixels.assign(png, png + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(png);
+        return pixels;
+    }
+
+    sw::Engine engine;
+    std::unique_ptr<sw::SceneRenderer> renderer;
+};
+
+TEST_F(SceneRendererTest, DrawsALitBoxThroughTheCameraWithItsWash) {
+    auto red = std::make_shared<sw::Material>("Red", "Standard");
+    red->SetColor(sw::Color{1.0f, 0.2f, 0.0f, 1.0f});
+    sw::MeshRenderer* box = AddBox({0.0f, 0.0f, 0.0f}, red);
+
+    std::vector<uint8_t> png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(Near(PixelAt(png, kW, kW / 2, kH / 2), 255, 51, 0));
+    for (auto [x, y] : {std::pair{2, 2}, {kW - 3, 2}, {2, kH - 3}, {kW - 3, kH - 3}})
+        EXPECT_TRUE(Near(PixelAt(png, kW, x, y), 0, 0, 64)) << x << "," << y;
+
+    // Half a white wash over the lit colour.
+    box->material()->SetColor("_ADDColor", sw::Color{1.0f, 1.0f, 1.0f, 0.5f});
+    png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(Near(PixelAt(png, kW, kW / 2, kH / 2), 255, 153, 128));
+
+    // Turned away from the light (its side faces us now): ambient only.
+    box->transform()->SetEulerAngles({0.0f, 45.0f, 0.0f});
+    box->material()->SetColor("_ADDColor", sw::Color{1.0f, 1.0f, 1.0f, 0.0f});
+    png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    const Rgba side = PixelAt(png, kW, kW / 2 + 20, kH / 2);
+    EXPECT_LT(side.r, 255 * 0.85);  // 0.25 + 0.75 cos 45°
+    EXPECT_GT(side.r, 255 * 0.7);
+}
+
+TEST_F(SceneRendererTest, EqualMeshesShareOneInstancedDrawAndOneUpload) {
+    auto material = std::make_shared<sw::Material>("Plain", "Standard");
+    for (int i = 0; i < 30; ++i) {
+        auto own = std::make_shared<sw::Material>(*material);
+        own->SetColor(sw::Color{i / 30.0f, 0.5f, 0.5f, 1.0f});  // colours differ per instance
+        AddBox({static_cast<float>(i % 6) - 2.5f, static_cast<float>(i / 6) - 2.0f, 4.0f}, own);
+    }
+    sw::GameObject* ball = sw::GameObject::Create("Ball");
+    ball->AddComponent<sw::MeshFilter>()->SetMesh(sw::MeshDesc{sw::MeshShape::Sphere});
+    ball->AddComponent<sw::MeshRenderer>()->SetSharedMaterial(material);
+
+    engine.Step(1.0f / 60.0f);
+    renderer->Render(RenderEnvironment::window().drawableSize());
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(renderer->stats().instances, 31);
+    EXPECT_EQ(renderer->stats().meshUploads, 2);
+    renderer->Render(RenderEnvironment::window().drawableSize());
+    EXPECT_EQ(renderer->stats().meshUploads, 2);  // cached by mesh
+}
+
+TEST_F(SceneRendererTest, InvalidMeshIsReportedOnceAndSkipped) {
+    auto broken = std::make_shared<sw::Mesh>();
+    broken->name = "Broken";
+    broken->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    broken->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    broken->uvs = {{0, 0}, {1, 0}, {0, 1}};
+    broken->indices = {0, 1, 7};  // out of range
+    sw::GameObject* go = sw::GameObject::Create("Broken");
+    go->AddComponent<sw::MeshFilter>()->SetSharedMesh(broken);
+    go->AddComponent<sw::MeshRenderer>()->SetSharedMaterial(
+        std::make_shared<sw::Material>("Plain", "Standard"));
+    sw::LogCapture log;
+    engine.Step(1.0f / 60.0f);
+    renderer->Render(RenderEnvironment::window().drawableSize());
+    renderer->Render(RenderEnvironment::window().drawableSize());
+    EXPECT_EQ(log.Count(sw::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.ContainsSubstring(sw::LogLevel::Error, "Renderer: mesh \"Broken\" not drawn"));
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
+}
+
+}  // namespace
