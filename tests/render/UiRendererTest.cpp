@@ -1,0 +1,120 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopDevice.h"
+#include "engine/platform/Platform.h"
+#include "engine/sdl/Font.h"
+#include "engine/sdl/RenderTarget.h"
+#include "engine/sdl/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr int kW = RenderEnvironment::kWidth;
+constexpr int kH = RenderEnvironment::kHeight;
+
+sw::DesktopDeviceOptions Screen() {
+    sw::DesktopDeviceOptions o;
+    o.idSource = sw::DeviceIdSource::Fixed;
+    o.screenWidth = kW;
+    o.screenHeight = kH;
+    return o;
+}
+
+// The reference canvas (1080 × 1920) on the 540 × 960 test screen: half a pixel per unit,
+// the canvas centre at screen (270, 480).
+class UiRendererTest : public testing::Test {
+protected:
+    UiRendererTest() {
+        std::string error;
+        renderer = sw::UiRenderer::Create(sw::Font::kDefaultPath, error);
+        EXPECT_TRUE(renderer) << error;
+        canvas = sw::GameObject::Create("Canvas");
+        canvas->AddComponent<sw::Canvas>();
+    }
+    sw::GameObject* Element(const char* name, glm::vec2 centre, glm::vec2 size) {
+        sw::GameObject* go = sw::GameObject::Create(name, canvas->transform());
+        auto* rt = go->AddComponent<sw::RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(centre);
+        return go;
+    }
+    std::vector<uint8_t> Draw() {
+        engine.Step(1.0f / 60.0f);
+        sw::RenderTarget::BindDefault({kW, kH});
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->Render({kW, kH});
+        std::vector<uint8_t> pixels;
+        sw::RenderTarget::ReadPixels({0, 0}, {kW, kH}, pixels);
+        return pixels;
+    }
+
+    sw::DesktopDevice device{Screen()};
+    sw::ScopedPlatformService<sw::IDevice> installDevice{device};
+    sw::Engine engine;
+    std::unique_ptr<sw::UiRenderer> renderer;
+    sw::GameObject* canvas = nullptr;
+};
+
+TEST_F(UiRendererTest, DrawsImagesRadialFillsAndTextInCanvasOrder) {
+    auto* panel = Element("Panel", {0, 0}, {400, 200})->AddComponent<sw::Image>();
+    panel->SetColor({1, 0, 0, 1});
+
+    auto* pie = Element("Pie", {0, -500}, {400, 400})->AddComponent<sw::Image>();
+    pie->SetColor({0, 1, 0, 1});
+    pie->SetType(sw::ImageType::Filled);
+    pie->SetFillMethod(sw::FillMethod::Radial360);
+    pie->SetFillOrigin(0);  // from the bottom, clockwise: the left half
+    pie->SetFillAmount(0.5f);
+
+    auto* label = Element("Label", {0, 500}, {1000, 200})->AddComponent<sw::Text>();
+    label->SetText("三明治 <color=#00FFFF>Sandwich</color>");
+    label->SetFontSize(80);
+    label->SetAlignment(sw::TextAnchor::MiddleCenter);
+
+    const std::vector<uint8_t> px = Draw();
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 480), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270 - 95, 480 - 45), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270 - 105, 480), 0, 0, 0));  // just outside the panel
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270 - 50, 230), 0, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270 + 50, 230), 0, 0, 0));
+
+    // The label's box (500 × 100 px round (270, 730)) holds white ideographs on the left
+    // and cyan letters on the right, and nothing outside it.
+    int white = 0, cyan = 0, outside = 0;
+    for (int y = 630; y < 830; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgba p = PixelAt(px, kW, x, y);
+            const bool lit = p.g > 200 && p.b > 200;
+            const bool inBox = x >= 20 && x < 520 && y >= 680 && y < 780;
+            if (!lit) continue;
+            if (!inBox) ++outside;
+            if (p.r > 200 && x < 270) ++white;
+            if (p.r < 60 && x > 270) ++cyan;
+        }
+    EXPECT_GT(white, 200);
+    EXPECT_GT(cyan, 200);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);  // the two plain images, then the glyphs
+}
+
+TEST_F(UiRendererTest, MissingSpriteIsReportedOnceAndDrawnPlain) {
+    auto* image = Element("Icon", {0, 0}, {200, 200})->AddComponent<sw::Image>();
+    image->SetSprite("NoSuchSprite");
+    image->SetColor({0, 0, 1, 1});
+    sw::LogCapture log;
+    Draw();
+    const std::vector<uint8_t> px = Draw();
+    EXPECT_EQ(log.Count(sw::LogLevel::Error), 1u);
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 480), 0, 0, 255));
+}
+
+}  // namespace
