@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include "engine/sdl/Window.h"
@@ -29,26 +27,12 @@ public:
         std::string error;
         window_ = sw::Window::Open(options, error);
         ASSERT_TRUE(window_) << error;
-        PinGraphicsLibraries();
     }
     void TearDown() override { window_.reset(); }
 
     static sw::Window& window() { return *window_; }
 
 private:
-    // The GL driver is unloaded at exit without freeing its one-time allocations, which the
-    // leak checker then reports; kept loaded, they stay reachable from its globals.
-    static void PinGraphicsLibraries() {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                const std::string name = info->dlpi_name ? info->dlpi_name : "";
-                for (const char* part : {"/dri/", "libEGL", "libGL", "libglapi", "LLVM"})
-                    if (name.find(part) != std::string::npos)
-                        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
-    }
     static inline std::unique_ptr<sw::Window> window_;
 };
 

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +14,22 @@
 namespace sw {
 
 namespace {
+
+// Mesa unloads its driver at exit without freeing its one-time allocations, which the leak
+// checker of sanitizer builds then reports as ours; kept loaded, they stay reachable.
+void PinGraphicsDriver() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"/dri/", "libEGL", "libGL", "libglapi", "LLVM"})
+                if (name.find(part) != std::string::npos)
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 struct ContextFlavour {
     int profile;
@@ -74,6 +93,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor releases the video subsystem
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    PinGraphicsDriver();
     Log::Info(std::string("Window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" +
               SDL_GetCurrentVideoDriver() + ")");
@@ -114,6 +134,29 @@ bool Window::SetFrameRateTarget(int fps) {
     swapInterval_ = std::max(SDL_GL_GetSwapInterval(), 0);
     vsync_ = swapInterval_ > 0;
     return vsync_;
+}
+
+bool Window::ParseSize(std::string_view text, glm::ivec2& size) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    const auto side = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        int v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return v >= 1 && v <= kMaxSide;
+    };
+    glm::ivec2 parsed;
+    if (!side(text.substr(0, x), parsed.x) || !side(text.substr(x + 1), parsed.y)) return false;
+    size = parsed;
+    return true;
+}
+
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
 }
 
 void Window::SwapBuffers() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -24,8 +25,12 @@ struct WindowOptions {
 // Under SDL_VIDEODRIVER=offscreen the window is an EGL surface with no display at all.
 class Window {
 public:
+    static constexpr int kMaxSide = 16384;
+
     // Null with the reason when no window or context can be made.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    // "WxH" (e.g. "540x960"), each side 1..kMaxSide; false for anything else.
+    static bool ParseSize(std::string_view text, glm::ivec2& size);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -45,6 +50,8 @@ public:
     // driver cannot wait for the display.
     bool SetFrameRateTarget(int fps);
     void SwapBuffers();
+    // Makes this window's context the current one (after another window's was).
+    void MakeCurrent();
 
 private:
     Window() = default;

@@ -1,0 +1,108 @@
+#include "engine/sdl/WindowedApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/DesktopDevice.h"
+#include "engine/platform/Platform.h"
+#include "engine/sdl/Font.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/UiRenderer.h"
+
+namespace sw {
+
+WindowedApp::WindowedApp(const WindowedAppOptions& options) : options_(options) {}
+
+std::unique_ptr<WindowedApp> WindowedApp::Create(const WindowedAppOptions& options,
+                                                 std::string& error) {
+    std::unique_ptr<WindowedApp> app(new WindowedApp(options));
+    app->window_ = Window::Open(options.window, error);
+    if (!app->window_) return nullptr;
+    app->scene_ = SceneRenderer::Create(error);
+    if (!app->scene_) return nullptr;
+    app->ui_ = UiRenderer::Create(Font::kDefaultPath, error);
+    if (!app->ui_) return nullptr;
+    app->previousUrlOpener_ = Platform::Install<IUrlOpener>(&app->urlOpener_);
+    return app;
+}
+
+WindowedApp::~WindowedApp() {
+    if (&Platform::UrlOpener() == &urlOpener_) Platform::Install<IUrlOpener>(previousUrlOpener_);
+    // GL objects go before the context that owns them.
+    ui_.reset();
+    scene_.reset();
+}
+
+void WindowedApp::Attach(Engine& engine) {
+    std::string error;
+    if (auto backend = SdlAudioBackend::Open(nullptr, error)) {
+        Log::Info("Audio: playing through SDL driver \"" + backend->driver() + "\"");
+        engine.Service<AudioSystem>().SetBackend(std::move(backend));
+    } else {
+        Log::Warning(error + "; sound stays silent");
+    }
+    ApplySize();
+}
+
+void WindowedApp::ApplySize() {
+    const glm::ivec2 pixels = window_->drawableSize();
+    input_.SetWindowSize(window_->size(), pixels);
+    if (pixels.x <= 0 || pixels.y <= 0) return;  // minimised
+    if (auto* device = dynamic_cast<DesktopDevice*>(&Platform::Device()))
+        device->SetScreenSize(pixels.x, pixels.y);
+    Camera::SetScreenSize(pixels.x, pixels.y);
+}
+
+void WindowedApp::ApplyFrameRate(int fps) {
+    const int target = fps > 0 ? fps : kDefaultFrameRate;
+    if (target == frameRate_) return;
+    frameRate_ = target;
+    pacer_.SetTargetFps(target);
+    pacer_.SetDisplayPaced(window_->SetFrameRateTarget(target));
+}
+
+bool WindowedApp::PumpEvents(Engine& engine) {
+    InputState& input = engine.Service<InputState>();
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (input_.Handle(e, input)) continue;
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            ApplySize();
+    }
+    return open;
+}
+
+int WindowedApp::Run(Engine& engine) {
+    double delta = 1.0 / kDefaultFrameRate;
+    int status = 0;
+    while (PumpEvents(engine)) {
+        ApplyFrameRate(Application::targetFrameRate());
+        engine.Step(static_cast<float>(std::min(delta, kMaxDeltaTime)));
+        const glm::ivec2 pixels = window_->drawableSize();
+        if (pixels.x > 0 && pixels.y > 0) {
+            scene_->Render(pixels);
+            ui_->Render(pixels);
+        }
+        ++framesRun_;
+        const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
+        if (last && !options_.screenshot.empty() && !Screenshot::SavePng(options_.screenshot))
+            status = 1;
+        window_->SwapBuffers();
+        if (last || engine.quitRequested) break;
+        delta = pacer_.EndFrame();
+    }
+    return status;
+}
+
+}  // namespace sw
