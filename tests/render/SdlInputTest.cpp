@@ -15,15 +15,18 @@ namespace {
 class SdlInputTest : public testing::Test {
 protected:
     SdlInputTest() {
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         mapper.SetWindowSize(RenderEnvironment::window().size(),
                              RenderEnvironment::window().drawableSize());
     }
-    // Pushes, polls and maps the events, then runs one frame.
+    // Pushes and maps the events, then runs one frame. Whatever a real display sent is
+    // dropped first, and the queue is read without pumping, so only these events count.
     void Frame(std::initializer_list<SDL_Event> events) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) mapper.Handle(e, sw::Input::state());
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            mapper.Handle(e, sw::Input::state());
         engine.Step(1.0f / 60.0f);
     }
     static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {

@@ -33,12 +33,16 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codePoint, int rasterSize) {
     const glm::ivec4 box = font_->PixelBox(g.index, scale);
     const glm::ivec2 ink{box.z - box.x, box.w - box.y};
     g.offset = {static_cast<float>(box.x), static_cast<float>(-box.y)};
+    glm::ivec2 at{0};
+    bool placed = false;
     if (ink.x > 0 && ink.y > 0) {
-        glm::ivec2 at;
-        if (!Place(ink + 2 * kPadding, at)) {
+        placed = Place(ink + 2 * kPadding, at);
+        if (!placed) {
             StartOver();
-            Place(ink + 2 * kPadding, at);
+            placed = Place(ink + 2 * kPadding, at);
         }
+    }
+    if (placed) {
         g.texel = at + kPadding;
         g.size = ink;
         uint8_t* dst = pixels_.data() + static_cast<size_t>(g.texel.y) * size_.x + g.texel.x;

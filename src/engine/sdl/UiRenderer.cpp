@@ -260,7 +260,9 @@ void UiRenderer::Radial(const Image& image, const glm::mat4& toScreen, const Rec
         if (d > 0.0f && d < sweep) along[n++] = d;
     }
     along[n++] = sweep;
-    std::sort(along.begin(), along.begin() + static_cast<ptrdiff_t>(n));
+    // Six values at most; by hand, as g++ 12 misreads std::sort on a short array.
+    for (size_t i = 1; i < n; ++i)
+        for (size_t j = i; j > 0 && along[j - 1] > along[j]; --j) std::swap(along[j - 1], along[j]);
     const auto edge = [&](float d) {
         const float a = start + d * turn;
         const glm::vec2 dir(std::cos(a), std::sin(a));
