@@ -22,6 +22,7 @@
 #include "services/AppLovinController.h"
 #include "services/CheckThridParty.h"
 #include "services/ILocalPushNotification.h"
+#include "services/LocalPushNotificationAndroid.h"
 #include "services/ThirdPartyManager.h"
 
 // A notification scheduler that counts the daily triggers it was asked for, with the frame.
@@ -74,7 +75,11 @@ TEST_F(ThirdPartyManagerTest, CheckThridPartyCreatesTheRootFromItsTemplate) {
     ThirdPartyManager* root = StaticValues::ThirdPartyManager();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->gameObject()->scene(), engine.scenes().PersistentScene());
-    EXPECT_EQ(root->Notification(), nullptr) << "no scheduler is authored on the template";
+    EXPECT_EQ(root->Notification(), root->transform()
+                                        ->Find("NotificationAndroid")
+                                        ->gameObject()
+                                        ->GetComponent<LocalPushNotificationAndroid>())
+        << "the Android scheduler on every platform";
     ASSERT_NE(ConfigData::Instance(), nullptr);
     EXPECT_EQ(ConfigData::Instance()->gameObject(), root->gameObject());
     EXPECT_EQ(ConfigData::FirebaseControllerInstance(), &root->Firebase());
@@ -130,12 +135,17 @@ TEST_F(ThirdPartyManagerTest, ARootAuthoredWithoutItsControllersStillServes) {
 
 TEST_F(ThirdPartyManagerTest, ASecondRootDestroysItselfAndTheFirstKeepsServing) {
     TempAssets assets;
-    // The real template, copied so a scene beside it can place a second root.
+    // The real template and the assets it names, copied so a scene beside it can place a
+    // second root.
     const std::string root = SW_SOURCE_ASSET_DIR;
-    std::ifstream in(root + "/prefabs/ThirdPartyManager.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    assets.Write("prefabs/ThirdPartyManager.json", text.str());
+    for (const char* file :
+         {"prefabs/ThirdPartyManager.json", "settings/LocalPushMessage_01.json",
+          "settings/LocalPushMessage_02.json", "settings/LocalPushMessage_03.json"}) {
+        std::ifstream in(root + "/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        assets.Write(file, text.str());
+    }
     ThirdPartyManager* first = CreateRoot();
     ASSERT_NE(first, nullptr);
     ConfigData* liveConfig = ConfigData::Instance();
@@ -281,7 +291,7 @@ TEST_F(ThirdPartyManagerTest, NotificationTimeChangeReschedulesInTheSameFrame) {
 }
 
 TEST_F(ThirdPartyManagerTest, WithoutASchedulerTheCheckerWarnsOncePerChange) {
-    CreateRoot();
+    CreateRoot()->activeNotification.Reset();
     sw::LogCapture cap;
     auto* check = sw::GameObject::Create("Check")->AddComponent<CheckThridParty>();
     check->manager.name = "ThirdPartyManager";

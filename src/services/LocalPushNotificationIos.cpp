@@ -1,0 +1,3 @@
+#include "services/LocalPushNotificationIos.h"
+
+SW_REGISTER_COMPONENT(LocalPushNotificationIos)
