@@ -6,11 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/SystemLanguage.h"
-
-namespace sw {
-class Image;
-class Text;
-}  // namespace sw
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 // Applies the entry of the device's language to a label: the same text on up to three
 // stacked layers (main, outline, cast shadow, the shadow shifted right and down by

@@ -17,4 +17,7 @@ public:
     virtual sw::ScreenRect MiniVideoRect() const = 0;
     // The last banner request.
     virtual void SetIsshowBanner(bool isshow) = 0;
+    // The more-games button, which only oppo channels have; the option menu shows it while
+    // it is open. Overlays without the button ignore it.
+    virtual void ShowMoreBtn(bool isshow) { (void)isshow; }
 };

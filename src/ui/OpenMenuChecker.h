@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/coroutine/Coroutine.h"
 
-class OptionMenu;
+#include "ui/OptionMenu.h"
 
 // Pauses the game clock while the option menu or the developer's options panel is shown and
 // gives back the speed it had; hides the banner while the options panel covers it.

@@ -2,15 +2,13 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subject.h"
-
-namespace sw {
-class Button;
-class CanvasGroup;
-class Toggle;
-}  // namespace sw
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Toggle.h"
 
 // The home screen's settings panel: sound and vibration switches and the privacy and terms
 // pages. Shows itself by fading its canvas group, so its object stays active and its

@@ -4,10 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/ScreenRect.h"
-
-namespace sw {
-class RectTransform;
-}
+#include "engine/ui/RectTransform.h"
 
 // Fits a rectangle to the part of the screen free of notches and rounded corners, once at
 // creation (orientation changes are not followed).
@@ -21,7 +18,5 @@ public:
 
     void Awake() override;
 
-    static void Reflect(sw::Fields<SafeAreaBound>& f) {
-        f.Field("Target", &SafeAreaBound::Target);
-    }
+    static void Reflect(sw::Fields<SafeAreaBound>& f) { f.Field("Target", &SafeAreaBound::Target); }
 };

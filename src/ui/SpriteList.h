@@ -7,12 +7,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
-
-namespace sw {
-class Image;
-class Renderer;
-}  // namespace sw
+#include "engine/ui/Image.h"
 
 // Shows the sprite of a list picked by Index (a food gate sets it to a food kind). A negative
 // index shows nothing; an index past the list shows nothing and logs an error once.

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/coroutine/Coroutine.h"
 
-namespace sw {
-class AudioSource;
-}
-
-class OptionMenu;
+#include "ui/OptionMenu.h"
 
 // Mutes the audio source on its object while the sound switch is off.
 class ToggleSound : public sw::Component {

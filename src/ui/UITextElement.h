@@ -6,18 +6,14 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-
-namespace sw {
-class Text;
-}
+#include "engine/ui/Text.h"
 
 // One text written to a plain label, a rich label, or both, whichever are set.
 class UITextElement : public sw::Component {
     SW_COMPONENT(UITextElement)
 public:
-    // Shown without markup.
+    // A plain label and a rich-text label; either may be unset.
     sw::Ref<sw::Text> Label;
-    // Shown with markup.
     sw::Ref<sw::Text> LabelTMP;
 
     const std::string& Text() const { return _Text; }

@@ -1,0 +1,3 @@
+#include "data/SetLocalization.h"
+
+SW_REGISTER_COMPONENT(SetLocalization)

@@ -1,0 +1,3 @@
+#include "ui/togleCtr.h"
+
+SW_REGISTER_COMPONENT(togleCtr)
