@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/coroutine/Coroutine.h"
-
 #include "ui/OptionMenu.h"
 
 // Pauses the game clock while the option menu or the developer's options panel is shown and

@@ -5,7 +5,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/coroutine/Coroutine.h"
-
 #include "ui/OptionMenu.h"
 
 // Mutes the audio source on its object while the sound switch is off.
