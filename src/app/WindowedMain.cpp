@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "data/LanguageOverride.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,7 +28,15 @@ int main(int argc, char** argv) {
         ->needs(frames);
     int seed = 0;
     cli.add_option("--seed", seed, "Seed of the shared random generator");
+    std::string language;
+    cli.add_option("--language", language,
+                   "Language of the labels instead of the system's: a name (Japanese) or a "
+                   "locale (zh_CN)")
+        ->check([](const std::string& text) -> std::string {
+            return LanguageOverride::Parse(text) ? "" : "names no language";
+        });
     CLI11_PARSE(cli, argc, argv);
+    if (!language.empty()) LanguageOverride::Apply(language);
 
     glm::ivec2 parsed;
     sw::Window::ParseSize(size, parsed);

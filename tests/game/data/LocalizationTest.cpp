@@ -354,8 +354,13 @@ TEST_F(LocalizationTest, TheShippedTablesCoverTheSameKeysAndEveryKeyTheMenuUses)
             EXPECT_EQ(row->Language(), table->language) << key;
         }
         EXPECT_EQ(keys, englishKeys) << sw::EnumToString(table->language);
-        // The consent dialog puts the product name into {0}.
-        EXPECT_NE(table->Find("consent.body")->UIText().Text().find("{0}"), std::string::npos);
+        // The consent dialog puts the product name where English has {0}.
+        for (const auto& [key, row] : tables[0]->entries) {
+            if (row->UIText().Text().find("{0}") == std::string::npos) continue;
+            const auto translated = table->Find(key);
+            ASSERT_NE(translated, nullptr) << key;
+            EXPECT_NE(translated->UIText().Text().find("{0}"), std::string::npos) << key;
+        }
     }
 
     sw::GameObject* menu = sw::Instantiate("UI/OptionMenu");
