@@ -18,11 +18,14 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 // the operation of that name on every component of the target object that has it.
 class MessageRegistry {
 public:
-    // Calls the operation on `receiver` if its type offers it; false otherwise.
-    using Handler = std::function<bool(Component& receiver, Component* argument)>;
+    // Whether a component is of the registering type (or derived from it).
+    using Accepts = std::function<bool(const Component& receiver)>;
+    // Calls the operation on an accepted component.
+    using Handler = std::function<void(Component& receiver, Component* argument)>;
 
-    // Registering a (type, message) pair again replaces the earlier handler.
-    static void Register(std::string typeName, std::string message, Handler handler);
+    // Registering a (type, message) pair again replaces the earlier one.
+    static void Register(std::string typeName, std::string message, Accepts accepts,
+                         Handler handler);
 
     // Every component of `target` offering `message` receives it, in component order. With
     // RequireReceiver, a message nobody took logs "SendMessage <message> has no receiver!".
@@ -35,17 +38,18 @@ public:
 
     template <typename T, typename Method>
     static bool RegisterMethod(const char* typeName, const char* message, Method method) {
-        Register(typeName, message, [method](Component& receiver, Component* argument) {
-            T* self = dynamic_cast<T*>(&receiver);
-            if (!self) return false;
-            if constexpr (std::is_invocable_v<Method, T*, Component*>) {
-                (self->*method)(argument);
-            } else {
-                (void)argument;
-                (self->*method)();
-            }
-            return true;
-        });
+        Register(
+            typeName, message,
+            [](const Component& receiver) { return dynamic_cast<const T*>(&receiver) != nullptr; },
+            [method](Component& receiver, Component* argument) {
+                T* self = dynamic_cast<T*>(&receiver);
+                if constexpr (std::is_invocable_v<Method, T*, Component*>) {
+                    (self->*method)(argument);
+                } else {
+                    (void)argument;
+                    (self->*method)();
+                }
+            });
         return true;
     }
 };
