@@ -95,6 +95,27 @@ TEST(Rock, CollidersThatAreNotSetAreSkipped) {
     EXPECT_TRUE(a->enabled() && b->enabled());
 }
 
+TEST(Obstacles, SpentTrapAndWallCollidersComeBackOnTheNextLevel) {
+    // Food knocked off by a blade switches the blade's collider off, and the runner switches
+    // off the door wing it hit; course scenes live on, so the reset must restore them.
+    sw::Engine engine;
+    sw::GameObject* course = sw::GameObject::Create("Course");
+    std::vector<sw::Collider*> spent;
+    for (const char* name :
+         {"World/BladeTrap", "World/SpinBlade", "World/SwingBlade", "World/Door"}) {
+        sw::GameObject* go = Place(name, course);
+        for (sw::Collider* c : go->GetComponentsInChildren<sw::Collider>(true)) {
+            if (!c->gameObject()->CompareTag("Trap") && !c->gameObject()->CompareTag("Wall"))
+                continue;
+            c->SetEnabled(false);
+            spent.push_back(c);
+        }
+    }
+    EXPECT_EQ(spent.size(), 6u);
+    ResetCourse(course);
+    for (sw::Collider* c : spent) EXPECT_TRUE(c->enabled()) << c->gameObject()->name();
+}
+
 TEST(Obstacles, ResetOnInitialize) {
     sw::Engine engine;
     sw::GameObject* course = sw::GameObject::Create("Course");
