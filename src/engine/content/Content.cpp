@@ -44,14 +44,15 @@ public:
 private:
     void ReadComponent(GameObject& go, const Json& j);
     void ApplyPlacement(GameObject& go, const Json& j);
+    void ApplyOverride(GameObject& instance, const Json& j);
 
     ReadContext& ctx_;
     std::unordered_map<std::string, GameObject*> ids_;
 };
 
-const std::vector<std::string> kObjectKeys = {"name",       "id",       "tag",      "layer",
-                                              "active",     "position", "rotation", "scale",
-                                              "components", "children", "template", "comment"};
+const std::vector<std::string> kObjectKeys = {
+    "name",  "id",         "tag",      "layer",    "active",  "position", "rotation",
+    "scale", "components", "children", "template", "comment", "overrides"};
 
 void ObjectBuilder::ApplyPlacement(GameObject& go, const Json& j) {
     Transform* t = go.transform();
@@ -130,6 +131,15 @@ std::unique_ptr<GameObject> ObjectBuilder::ReadObject(const Json& j, int depth) 
     }
 
     ApplyPlacement(*go, j);
+    if (auto it = j.find("overrides"); it != j.end()) {
+        PathScope s(ctx_, "overrides");
+        if (j.find("template") == j.end()) ctx_.Fail("\"overrides\" belong to a template instance");
+        if (!it->is_array()) detail::WrongKind(*it, "an array of component overrides", ctx_);
+        for (size_t i = 0; i < it->size(); ++i) {
+            PathScope si(ctx_, static_cast<size_t>(i));
+            ApplyOverride(*go, (*it)[i]);
+        }
+    }
     if (auto it = j.find("id"); it != j.end()) {
         PathScope s(ctx_, "id");
         if (!it->is_string()) detail::WrongKind(*it, "a string", ctx_);
@@ -174,6 +184,43 @@ void ObjectBuilder::ReadComponent(GameObject& go, const Json& j) {
         c->SetEnabled(enabled);
     }
     go.AttachComponent(std::move(c), type->hooks);
+}
+
+// Fields of a component inside a template instance, read in the instance's file: its
+// references resolve there (a scene wiring a template to its own objects).
+void ObjectBuilder::ApplyOverride(GameObject& instance, const Json& j) {
+    if (!j.is_object()) detail::WrongKind(j, "a component override", ctx_);
+    std::string path = ".";
+    if (auto it = j.find("path"); it != j.end()) {
+        PathScope s(ctx_, "path");
+        JsonReader<std::string>::Read(path, *it, ctx_);
+    }
+    auto typeIt = j.find("type");
+    if (typeIt == j.end() || !typeIt->is_string()) ctx_.Fail("an override needs a \"type\" name");
+    const std::string typeName = typeIt->get<std::string>();
+    const ComponentType* type = ComponentRegistry::Find(typeName);
+    if (!type) {
+        PathScope s(ctx_, "type");
+        ctx_.Fail("unknown component type \"" + typeName + "\"");
+    }
+    GameObject* target = &instance;
+    if (path != "." && !path.empty()) {
+        Transform* t = instance.transform()->Find(path);
+        if (!t) {
+            PathScope s(ctx_, "path");
+            ctx_.Fail("no object at \"" + path + "\" in the template");
+        }
+        target = t->gameObject();
+    }
+    Component* component = nullptr;
+    for (const auto& c : target->components()) {
+        if (typeName == c->TypeName()) {
+            component = c.get();
+            break;
+        }
+    }
+    if (!component) ctx_.Fail("no " + typeName + " at \"" + path + "\" in the template");
+    ReadFieldsInto(component, *type->fields, j, ctx_, typeName.c_str(), {"path", "type"});
 }
 
 GameObject* FindByPath(const std::vector<GameObject*>& tops, const std::string& path,
