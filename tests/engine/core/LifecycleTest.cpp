@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../TempAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -212,9 +213,10 @@ TEST_F(Lifecycle, DontDestroyOnLoadSurvivesSingleSceneLoad) {
     sw::DontDestroyOnLoad(keep);
     sw::Ref<sw::GameObject> keepRef(keep), loseRef(lose);
     EXPECT_EQ(keep->scene(), engine.scenes().PersistentScene());
-    engine.scenes().SetBuildList({});
-    // An empty build list accepts any scene that exists on disk; "Loading" ships with the game.
-    ASSERT_NE(engine.scenes().LoadScene("Loading", sw::LoadSceneMode::Single), nullptr);
+    TempAssets assets;
+    assets.Write("scenes/Next.json", R"({"objects":[{"name":"Fresh"}]})");
+    engine.scenes().SetBuildList({});  // an empty build list accepts any scene on disk
+    ASSERT_NE(engine.scenes().LoadScene("Next", sw::LoadSceneMode::Single), nullptr);
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(loseRef);
 }
