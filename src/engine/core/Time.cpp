@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/ApplicationEvents.h"
 #include "engine/core/Engine.h"
 
 namespace sw {
@@ -40,6 +41,7 @@ void Application::SetTargetFrameRate(int fps) {
 }
 void Application::Quit() {
     Engine::Current().quitRequested = true;
+    ApplicationEvents::Current().RaiseQuitting();
 }
 bool Application::isQuitRequested() {
     return Engine::Current().quitRequested;

@@ -42,6 +42,7 @@ class Application {
 public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+    // Asks the loop to end; ApplicationEvents::onQuitting is raised now (once).
     static void Quit();
     static bool isQuitRequested();
 };
