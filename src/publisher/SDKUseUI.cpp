@@ -154,7 +154,7 @@ void SDKUseUI::ShowMoreBtn(bool isshow) {
 }
 
 void SDKUseUI::creatShowTips(const std::string& tips) {
-    sw::GameObject* tip = showTipsPref.Instantiate(transform());
+    sw::GameObject* tip = showTipsPref.IsSet() ? showTipsPref.Instantiate(transform()) : nullptr;
     if (!tip) {
         sw::Log::Warning("SDKUseUI: no tip template; tip not shown: " + tips);
         return;
