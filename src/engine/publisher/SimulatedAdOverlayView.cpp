@@ -1,7 +1,9 @@
 #include "engine/publisher/SimulatedAdOverlayView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
