@@ -5,11 +5,12 @@
 #include "audio/MusicManager.h"
 #include "data/AppData.h"
 #include "data/Data.h"
-#include "engine/core/ApplicationEvents.h"
+#include "engine/core/ApplicationQuit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ApplicationFocus.h"
 #include "engine/publisher/Publisher.h"
 #include "engine/ui/Text.h"
 #include "publisher/AgianPlayAd.h"
@@ -69,11 +70,10 @@ void SDKUseUI::Awake() {
     SdkController::SetUseUI(this);
     SetButtonActive(debugBtn, SdkController::IsTest());
 
-    sw::ApplicationEvents& app = sw::ApplicationEvents::Current();
-    m_focusToken = app.onFocusChanged.Add([this](bool hasFocus) {
+    m_focusToken = sw::ApplicationFocus::AddListener([this](bool hasFocus) {
         if (!hasFocus) SaveAppData();
     });
-    m_quitToken = app.onQuitting.Add([this] { SaveAppData(); });
+    m_quitToken = sw::ApplicationQuit::AddListener([this] { SaveAppData(); });
 }
 
 void SDKUseUI::Start() {
@@ -114,11 +114,8 @@ void SDKUseUI::OnDestroy() {
 }
 
 void SDKUseUI::Unsubscribe() {
-    if (!sw::Engine::HasCurrent()) return;
-    if (auto* app = sw::Engine::Current().FindService<sw::ApplicationEvents>()) {
-        app->onFocusChanged.Remove(m_focusToken);
-        app->onQuitting.Remove(m_quitToken);
-    }
+    sw::ApplicationFocus::RemoveListener(m_focusToken);
+    sw::ApplicationQuit::RemoveListener(m_quitToken);
     m_focusToken = m_quitToken = 0;
 }
 

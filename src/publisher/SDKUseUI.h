@@ -53,7 +53,7 @@ public:
     void OnExitPanelClick(bool isExit);
     void SetexitPanelEnable(bool isActive);
     // oppo channels only.
-    void ShowMoreBtn(bool isshow);
+    void ShowMoreBtn(bool isshow) override;
     // A copy of showTipsPref showing `tips`, removed kTipSeconds later.
     void creatShowTips(const std::string& tips) override;
     void Ondebug();

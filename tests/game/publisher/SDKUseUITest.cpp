@@ -7,12 +7,13 @@
 #include "PublisherUiWorld.h"
 #include "audio/MusicManager.h"
 #include "engine/content/Content.h"
-#include "engine/core/ApplicationEvents.h"
+#include "engine/core/ApplicationQuit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/ApplicationFocus.h"
 #include "engine/ui/Text.h"
 #include "publisher/AgianPlayAd.h"
 #include "publisher/SDKUseUI.h"
@@ -154,29 +155,28 @@ TEST_F(SDKUseUITest, AppDataIsSavedWhenFocusIsLostAndOnQuitOnly) {
     SDKUseUI* ui = StartedOverlay();
     int saves = 0;
     AppData::Instance().SaveGameDataHandler = [&] { ++saves; };
-    sw::ApplicationEvents& app = sw::ApplicationEvents::Current();
     struct Step {
         const char* what;
-        void (*act)(sw::ApplicationEvents&);
+        void (*act)();
         int saves;
     };
     const Step steps[] = {
-        {"focus lost", [](sw::ApplicationEvents& a) { a.RaiseFocusChanged(false); }, 1},
-        {"focus back", [](sw::ApplicationEvents& a) { a.RaiseFocusChanged(true); }, 1},
-        {"lost again", [](sw::ApplicationEvents& a) { a.RaiseFocusChanged(false); }, 2},
-        {"quitting", [](sw::ApplicationEvents& a) { a.RaiseQuitting(); }, 3},
-        {"quitting again", [](sw::ApplicationEvents& a) { a.RaiseQuitting(); }, 3},
+        {"focus lost", [] { sw::ApplicationFocus::Report(false); }, 1},
+        {"focus back", [] { sw::ApplicationFocus::Report(true); }, 1},
+        {"lost again", [] { sw::ApplicationFocus::Report(false); }, 2},
+        {"quitting", [] { sw::ApplicationQuit::Report(); }, 3},
+        {"quitting again", [] { sw::ApplicationQuit::Report(); }, 3},
     };
     for (const Step& s : steps) {
-        s.act(app);
+        s.act();
         EXPECT_EQ(saves, s.saves) << s.what;
     }
     EXPECT_TRUE(store.HasKey(AppData::kKey));
 
     // A destroyed overlay no longer listens.
-    app.RaiseFocusChanged(true);
+    sw::ApplicationFocus::Report(true);
     sw::DestroyImmediate(ui->gameObject());
-    app.RaiseFocusChanged(false);
+    sw::ApplicationFocus::Report(false);
     EXPECT_EQ(saves, 3);
 }
 
