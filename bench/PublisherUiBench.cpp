@@ -35,8 +35,7 @@ void PublisherOverlayFrame(benchmark::State& state) {
     sw::ScopedPublisherSdk installSdk(sdk);
     {
         sw::Engine engine;
-        if (!sw::Instantiate("UI/SDKUseUI") || !sw::Instantiate("UI/SimulatedAdOverlay"))
-            state.SkipWithError("templates missing");
+        if (!sw::Instantiate("UI/SDKUseUI")) state.SkipWithError("template missing");
         engine.StepFrames(2, 1.0f / 60.0f);
         SdkController::creatVideoAd("shop_mfzs", nullptr);
         engine.StepFrames(2, 1.0f / 60.0f);

@@ -101,6 +101,23 @@ TEST_F(SimulatedAdOverlayViewTest, NativeAdsAndTheBannerAreDrawnWhereTheSdkPutsT
     EXPECT_FALSE(view->bannerPanel->activeSelf());
 }
 
+TEST_F(SimulatedAdOverlayViewTest, ThePublisherOverlayCarriesTheView) {
+    sw::GameObject* root = sw::Instantiate("UI/SDKUseUI");
+    ASSERT_NE(root, nullptr);
+    auto* carried = root->GetComponentInChildren<sw::SimulatedAdOverlayView>(true);
+    ASSERT_NE(carried, nullptr);
+    engine.Step(kDt);
+    SdkController::creatVideoAd("shop_mfzs", nullptr);
+    engine.Step(kDt);
+    EXPECT_TRUE(carried->fullScreenPanel->activeSelf());
+    EXPECT_EQ(carried->titleLabel->text(), "激励视频 (模拟): shop_mfzs");
+    engine.Step(kDt);
+    const sw::Rect covered =
+        carried->fullScreenPanel->GetComponent<sw::RectTransform>()->screenRect();
+    EXPECT_EQ(covered, sw::Rect(0, 0, 1080, 1920))
+        << "nested in the overlay it still fills the screen";
+}
+
 TEST_F(SimulatedAdOverlayViewTest, ItFollowsTheInstalledSdk) {
     sdk->ShowBanner("banner");
     engine.Step(kDt);
