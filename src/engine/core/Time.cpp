@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/ApplicationQuit.h"
 #include "engine/core/Engine.h"
 
 namespace sw {
@@ -40,6 +41,7 @@ void Application::SetTargetFrameRate(int fps) {
 }
 void Application::Quit() {
     Engine::Current().quitRequested = true;
+    ApplicationQuit::Report();
 }
 bool Application::isQuitRequested() {
     return Engine::Current().quitRequested;

@@ -42,6 +42,7 @@ class Application {
 public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+    // Asks the loop to end and reports the quit (ApplicationQuit) now.
     static void Quit();
     static bool isQuitRequested();
 };

@@ -35,6 +35,9 @@ public:
     virtual void HideBanner(std::string_view placement) = 0;
 
     virtual std::string GetConfigValue(std::string_view name, std::string_view fallback) = 0;
+    // Asks the server for the game configuration; `onLoaded` hears once, later, whether the
+    // configuration values are now the server's.
+    virtual void LoadGameConfig(bool refresh, GameConfigCallback onLoaded) = 0;
     // The raw answer of a server-side custom switch; empty until the server has answered.
     virtual std::string GetCustomSwitch(std::string_view name) = 0;
     bool GetServerSwitch(std::string_view name) { return GetCustomSwitch(name) == "1"; }

@@ -41,6 +41,8 @@ struct PublisherSimulationSetting {
     int AdsAllowedFromLevel = 1;
     std::vector<LevelGate> LevelGates;
     std::vector<NamedValue> ConfigValues;
+    // Whether a game-configuration load reports success (on the next frame).
+    bool GameConfigLoads = true;
     std::vector<NamedValue> CustomSwitches;
     // The server "has not answered yet" for this many custom-switch queries.
     int CustomSwitchUnansweredQueries = 0;
@@ -65,6 +67,7 @@ struct PublisherSimulationSetting {
             .Field("AdsAllowedFromLevel", &S::AdsAllowedFromLevel)
             .Field("LevelGates", &S::LevelGates)
             .Field("ConfigValues", &S::ConfigValues)
+            .Field("GameConfigLoads", &S::GameConfigLoads)
             .Field("CustomSwitches", &S::CustomSwitches)
             .Field("CustomSwitchUnansweredQueries", &S::CustomSwitchUnansweredQueries)
             .Field("ExitDialogSupported", &S::ExitDialogSupported)

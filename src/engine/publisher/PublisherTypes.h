@@ -13,6 +13,8 @@ enum class AdResult : int { NotReady = -1, Success = 0, Failed = 1 };
 
 // Receives one AdResult code.
 using AdCallback = std::function<void(int result)>;
+// Whether the game configuration arrived.
+using GameConfigCallback = std::function<void(bool success)>;
 
 }  // namespace sw
 

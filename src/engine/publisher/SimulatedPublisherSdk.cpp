@@ -272,6 +272,15 @@ std::string SimulatedPublisherSdk::GetConfigValue(std::string_view name,
     return std::string(fallback);
 }
 
+void SimulatedPublisherSdk::LoadGameConfig(bool refresh, GameConfigCallback onLoaded) {
+    Record("LoadGameConfig", {}, refresh ? "refresh" : "");
+    if (!onLoaded) return;
+    const AdResult result = setting_.GameConfigLoads ? AdResult::Success : AdResult::Failed;
+    Queue([onLoaded =
+               std::move(onLoaded)](int r) { onLoaded(r == static_cast<int>(AdResult::Success)); },
+          result);
+}
+
 std::string SimulatedPublisherSdk::GetCustomSwitch(std::string_view name) {
     Record("GetCustomSwitch", name);
     if (switchQueries_ < setting_.CustomSwitchUnansweredQueries) {

@@ -47,6 +47,7 @@ public:
     void ShowBanner(std::string_view placement) override;
     void HideBanner(std::string_view placement) override;
     std::string GetConfigValue(std::string_view name, std::string_view fallback) override;
+    void LoadGameConfig(bool refresh, GameConfigCallback onLoaded) override;
     std::string GetCustomSwitch(std::string_view name) override;
     void ReportEvent(std::string_view name,
                      const std::map<std::string, std::string>& parameters) override;

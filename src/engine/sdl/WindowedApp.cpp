@@ -6,10 +6,12 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/ApplicationQuit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/ApplicationFocus.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/Font.h"
@@ -77,6 +79,9 @@ bool WindowedApp::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         if (input_.Handle(e, input)) continue;
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                          e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+            ApplicationFocus::Report(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             ApplySize();
     }
@@ -102,6 +107,8 @@ int WindowedApp::Run(Engine& engine) {
         if (last || engine.quitRequested) break;
         delta = pacer_.EndFrame();
     }
+    // However the loop ended (closed, --frames, Application::Quit), the game hears it once.
+    ApplicationQuit::Report();
     return status;
 }
 
