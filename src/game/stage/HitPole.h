@@ -9,7 +9,8 @@
 #include "game/flow/IBaseGameObject.h"
 
 // A pole the runner can hit ("Wall" colliders). DisableCollider is reached by name from a
-// trigger or an event binding.
+// trigger or an event binding. Blades and doors carry one too, so the level reset switches
+// on the colliders that food or the runner spent during the last run.
 class HitPole : public sw::Component, public IBaseGameObject {
     SW_COMPONENT(HitPole)
 public:
