@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/MessageBinding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/flow/IBaseGameObject.h"
 
@@ -21,11 +21,13 @@ class FoodCreate : public sw::Component, public IBaseGameObject {
 public:
     sw::Ref<sw::GameObject> GoodFoodRoot;
     sw::Ref<sw::GameObject> BadFoodRoot;
-    // Raised when the good or the bad gate is passed, and when the pair is re-initialised.
-    sw::Event<> EventOnPassGoodGate;
-    sw::Event<> EventOnPassBadGate;
-    sw::Event<> EventOnInitGate;
+    // Authored calls made when the good or the bad gate is passed, and when the pair is
+    // re-initialised (the background changer's operations, for one).
+    std::vector<sw::MessageBinding> EventOnPassGoodGate;
+    std::vector<sw::MessageBinding> EventOnPassBadGate;
+    std::vector<sw::MessageBinding> EventOnInitGate;
 
+    // The gates' triggers reach these two by name ("CreateFoodGood", "CreateFoodBad").
     // Rebuilds both lists from the items below the roots (inactive ones included).
     void UpdateFoodList();
     void CreateFoodGood();
@@ -40,11 +42,15 @@ public:
 
     static void Reflect(sw::Fields<FoodCreate>& f) {
         f.Field("GoodFoodRoot", &FoodCreate::GoodFoodRoot)
-            .Field("BadFoodRoot", &FoodCreate::BadFoodRoot);
+            .Field("BadFoodRoot", &FoodCreate::BadFoodRoot)
+            .Field("EventOnPassGoodGate", &FoodCreate::EventOnPassGoodGate)
+            .Field("EventOnPassBadGate", &FoodCreate::EventOnPassBadGate)
+            .Field("EventOnInitGate", &FoodCreate::EventOnInitGate);
     }
 
 private:
-    void Reveal(const std::vector<sw::Ref<Food>>& list, sw::Event<>& passed);
+    void Reveal(const std::vector<sw::Ref<Food>>& list,
+                const std::vector<sw::MessageBinding>& passed);
 
     std::vector<sw::Ref<Food>> m_GoodFoodList;
     std::vector<sw::Ref<Food>> m_BadFoodList;

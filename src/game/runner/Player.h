@@ -26,6 +26,7 @@ class Renderer;
 }  // namespace sw
 class Food;
 class FollowTarget;
+class StageData;
 class TouchEvent;
 class WayPointMove;
 
@@ -157,16 +158,18 @@ private:
     // Screen position to viewport position at the runner's depth.
     glm::vec3 ToViewport(const glm::vec3& screen) const;
     void MoveController(const glm::vec3& motion);
-    // Creates one bread visual of a skin under `root`; returns its box height (0 without a
-    // box collider).
-    float CreateBread(const std::string& templateName, sw::Transform* root, Food* toast,
-                      float heightPad);
+    // Creates one slice of a skin under `root` with its paintable copy; the slice's box
+    // collider gives the toast's height.
+    void CreateBread(const std::string& templateName, sw::Transform* root, Food* toast,
+                     float heightPad);
     void PaintSetting(sw::GameObject* paint);
     void CollectRenderers();
     void FaceAlong(sw::Transform* t, const glm::vec3& forward);
     void PlaceTopLimit();
 
     sw::Ref<sw::CharacterController> m_CharacterController;
+    // The course shown when the runner was last prepared (its lowest ground bounds the fall).
+    sw::Ref<StageData> m_StageData;
     std::vector<sw::Ref<Food>> m_foodList;
     sw::Ref<TouchEvent> touchEvent;
     float m_JumpPow = 9.0f;
