@@ -313,7 +313,9 @@ def food_template(kind, name, height, build):
         ],
         "children": [
             {"name": "OnStage", "children": [on_stage]},
-            {"name": "Coocked", "active": False, "children": [model(build)]},
+            # Authored active so the item's renderer list (taken at creation) holds both looks;
+            # Initialize shows the course look.
+            {"name": "Coocked", "children": [model(build)]},
         ],
     }
 

@@ -16,6 +16,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -69,6 +70,8 @@ constexpr float kIdleFallLimit = 3000.0f;
 constexpr float kDragFrameRate = 60.0f;
 // Layer of the paintable copies of bread and food.
 constexpr int kPaintLayer = 10;
+// Layer of the thrown-away physical copies of food (their templates put them there).
+constexpr int kPhysicsFoodLayer = 11;
 // Contact reactions.
 constexpr float kTrapCameraShake = 10.0f;
 constexpr float kWallCameraShake = 10.0f;
@@ -102,6 +105,8 @@ void Player::Awake() {
     m_CharacterController.Reset(GetComponent<sw::CharacterController>());
     CollectRenderers();
     if (Food* upper = UpperToast.Get()) upper->LinkParent(BottomToast.Get());
+    // Copies knocked off the stack start inside the runner's capsule: let them fall through.
+    sw::PhysicsWorld::Get().SetLayersCollide(gameObject()->layer(), kPhysicsFoodLayer, false);
     AppendEventHandle(GameEventType::NotificationOnClickSkinItem,
                       GameEventHandle::Of(this, &Player::OnNotificationClickSkinItem));
     AppendEventHandle(GameEventType::NotificationFoodPutOnEnd,

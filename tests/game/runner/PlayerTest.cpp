@@ -219,11 +219,13 @@ TEST_F(PlayerTest, ATrapKillsOrOnlyEmptiesTheStack) {
         player->AddFood(MakeFood("Item", 0.2f, glm::vec3(0.0f)));
         int dropAll = 0;
         const sw::EventToken token = player->OnDropAllFood.Add([&] { ++dropAll; });
-        player->OnTriggerEnter(*Tagged("Trap", player->transform()->position()));
+        sw::BoxCollider* trap = Tagged("Trap", player->transform()->position());
+        player->OnTriggerEnter(*trap);
         EXPECT_EQ(player->IsMove(), !c.deadTrap);
         EXPECT_EQ(dropAll, c.deadTrap ? 0 : 1);
         EXPECT_EQ(player->GetFoodList().empty(), !c.deadTrap);
         player->OnDropAllFood.Remove(token);
+        sw::DestroyImmediate(trap->gameObject());
     }
 }
 
@@ -249,7 +251,7 @@ TEST_F(PlayerTest, AJumpPadJumpsOnceUntilLanding) {
     Step(10);
     player->StartRun();
     Step();
-    sw::BoxCollider* pad = Tagged("Jump", player->transform()->position());
+    sw::BoxCollider* pad = Tagged("Jump", player->transform()->position(), glm::vec3(1.0f), true);
     player->OnTriggerEnter(*pad);
     EXPECT_TRUE(player->IsJump());
     const float mvy = player->mvy;

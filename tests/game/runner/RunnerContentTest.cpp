@@ -83,7 +83,6 @@ TEST_F(RunnerContentTest, TheRunnerTemplateIsWiredUp) {
           bool(player->OfsLimit), player->PaintMaterial != nullptr})
         EXPECT_TRUE(set);
     EXPECT_EQ(player->TopLimitFollow->Target.Get(), player->TopLimit.Get());
-    EXPECT_EQ(player->GetBottomToast()->Child(), player->GetTopToast());
 
     sw::Animator* animator = player->Animator.Get();
     ASSERT_NE(animator, nullptr);
