@@ -15,9 +15,10 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-# Layers: paintable copies (bound by the game's contact rules), the runner, thrown-away copies.
-PAINT_LAYER = 10
+# Layers: the runner, food items and thrown-away copies (paintable copies are on 10, which the
+# game code sets).
 PLAYER_LAYER = 8
+FOOD_LAYER = 9
 PHYSICS_FOOD_LAYER = 11
 
 # Course look: raised and enlarged so it reads from the runner's camera.
@@ -300,6 +301,7 @@ def food_template(kind, name, height, build):
     return {
         "name": name,
         "tag": "Food",
+        "layer": FOOD_LAYER,
         "components": [
             {"type": "Food", "Type": kind, "Height": height, "GroundHeight": 0.0,
              "IdleColliderRadius": IDLE_RADIUS, "RideColliderRadius": RIDE_RADIUS,

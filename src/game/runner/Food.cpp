@@ -56,9 +56,17 @@ void Food::Awake() {
 }
 
 void Food::CollectRenderers(std::vector<sw::Ref<sw::Renderer>>& out) const {
+    // "Active" by each object's own flag up to this item: during Awake the children are not
+    // yet marked active in the hierarchy.
     std::vector<sw::Renderer*> found;
-    gameObject()->GetComponentsInChildren<sw::Renderer>(found, false);
-    for (sw::Renderer* r : found) out.emplace_back(r);
+    gameObject()->GetComponentsInChildren<sw::Renderer>(found, true);
+    for (sw::Renderer* r : found) {
+        bool active = true;
+        for (const sw::GameObject* o = r->gameObject(); o && o != gameObject();
+             o = o->parentObject())
+            active = active && o->activeSelf();
+        if (active) out.emplace_back(r);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -70,7 +70,9 @@ constexpr float kIdleFallLimit = 3000.0f;
 constexpr float kDragFrameRate = 60.0f;
 // Layer of the paintable copies of bread and food.
 constexpr int kPaintLayer = 10;
-// Layer of the thrown-away physical copies of food (their templates put them there).
+// Layers of the food items and of their thrown-away physical copies (their templates put
+// them there).
+constexpr int kFoodLayer = 9;
 constexpr int kPhysicsFoodLayer = 11;
 // Contact reactions.
 constexpr float kTrapCameraShake = 10.0f;
@@ -94,6 +96,19 @@ constexpr float kPickUpSquash = 0.95f;
 // Bottom slice: its box height plus this clearance.
 constexpr float kBottomBreadPad = 0.04f;
 
+// Renderers below `root` whose objects are active by their own flags up to `root`: during
+// Awake the children are not yet marked active in the hierarchy.
+void AppendActiveRenderers(const sw::GameObject* root, std::vector<sw::Ref<sw::Renderer>>& out) {
+    std::vector<sw::Renderer*> found;
+    root->GetComponentsInChildren<sw::Renderer>(found, true);
+    for (sw::Renderer* r : found) {
+        bool active = true;
+        for (const sw::GameObject* o = r->gameObject(); o && o != root; o = o->parentObject())
+            active = active && o->activeSelf();
+        if (active) out.emplace_back(r);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -105,8 +120,7 @@ void Player::Awake() {
     m_CharacterController.Reset(GetComponent<sw::CharacterController>());
     CollectRenderers();
     if (Food* upper = UpperToast.Get()) upper->LinkParent(BottomToast.Get());
-    // Copies knocked off the stack start inside the runner's capsule: let them fall through.
-    sw::PhysicsWorld::Get().SetLayersCollide(gameObject()->layer(), kPhysicsFoodLayer, false);
+    SetUpLayers();
     AppendEventHandle(GameEventType::NotificationOnClickSkinItem,
                       GameEventHandle::Of(this, &Player::OnNotificationClickSkinItem));
     AppendEventHandle(GameEventType::NotificationFoodPutOnEnd,
@@ -118,15 +132,28 @@ void Player::Start() {
         touch->OnTouchInfo([this](const TouchInfo& info) { TouchInputEvent(info); }).AddTo(this);
 }
 
+void Player::SetUpLayers() {
+    sw::PhysicsWorld& physics = sw::PhysicsWorld::Get();
+    const int runner = gameObject()->layer();
+    // Copies knocked off the stack start inside the runner's capsule: let them fall through.
+    physics.SetLayersCollide(runner, kPhysicsFoodLayer, false);
+    physics.SetLayersCollide(kFoodLayer, kPhysicsFoodLayer, false);
+    // Stacked items touch each other all the time; nothing depends on those contacts, and
+    // the paintable copies only meet what paints them and the course.
+    physics.SetLayersCollide(kFoodLayer, kFoodLayer, false);
+    physics.SetLayersCollide(kPaintLayer, kFoodLayer, false);
+    physics.SetLayersCollide(kPaintLayer, kPaintLayer, false);
+    physics.SetLayersCollide(kPaintLayer, runner, false);
+    physics.SetLayersCollide(kPaintLayer, kPhysicsFoodLayer, false);
+}
+
 void Player::CollectRenderers() {
     m_RendererList.clear();
-    std::vector<sw::Renderer*> found;
-    gameObject()->GetComponentsInChildren<sw::Renderer>(found, false);
+    AppendActiveRenderers(gameObject(), m_RendererList);
     // The upper slice rides outside the runner's hierarchy (so it can sway) but is part of it.
     if (Food* upper = UpperToast.Get())
         if (!upper->transform()->IsChildOf(transform()))
-            upper->gameObject()->GetComponentsInChildren<sw::Renderer>(found, false);
-    for (sw::Renderer* r : found) m_RendererList.emplace_back(r);
+            AppendActiveRenderers(upper->gameObject(), m_RendererList);
 }
 
 void Player::OnNotificationClickSkinItem(GameEvent& ev) {

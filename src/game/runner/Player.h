@@ -164,6 +164,8 @@ private:
                      float heightPad);
     void PaintSetting(sw::GameObject* paint);
     void CollectRenderers();
+    // Which of the runner's layers (runner, food, paintable copies, thrown-away copies) meet.
+    void SetUpLayers();
     void FaceAlong(sw::Transform* t, const glm::vec3& forward);
     void PlaceTopLimit();
 

@@ -102,7 +102,7 @@ TEST_F(FoodStackTest, RidingLiftsAFarItemToTwoUnitsBelowItsParent) {
 }
 
 class FoodPutOnTest : public RunnerTestWorld {
-protected:
+public:
     void OnPutOnEnd(GameEvent& ev) {
         ++ends;
         lastEnded = std::any_cast<Food*>(ev.Param);

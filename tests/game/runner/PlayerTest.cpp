@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "RunnerTestWorld.h"
+#include "data/DebugOptions.h"
+#include "data/OptionSetting.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
@@ -42,6 +44,7 @@ protected:
     // A pickable item with its trigger sphere, as the food templates have it.
     static Food* PickableFood(const glm::vec3& pos, float height = 0.2f) {
         Food* food = MakeFood("Pickable", height, pos);
+        food->gameObject()->SetLayer(9);  // the food templates' layer
         auto* sphere = food->gameObject()->AddComponent<sw::SphereCollider>();
         sphere->isTrigger = true;
         sphere->radius = 0.5f;
@@ -211,7 +214,7 @@ TEST_F(PlayerTest, ATrapKillsOrOnlyEmptiesTheStack) {
     };
     for (const Case c : {Case{true}, Case{false}}) {
         SCOPED_TRACE(c.deadTrap);
-        Tune(Config::EnableDeadTrap, ConfigData::Value(c.deadTrap));
+        DebugOptions::Current().EnableDeadTrap = c.deadTrap;
         player->Initialize();
         LayStraightPath(player);
         player->StartRun();
@@ -230,7 +233,7 @@ TEST_F(PlayerTest, ATrapKillsOrOnlyEmptiesTheStack) {
 }
 
 TEST_F(PlayerTest, ATrapSpentOnOneItemSparesTheNextAndTheRunner) {
-    Tune(Config::EnableDeadTrap, ConfigData::Value(true));
+    DebugOptions::Current().EnableDeadTrap = true;
     Step(5);
     player->StartRun();
     Step(5);

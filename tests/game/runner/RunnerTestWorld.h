@@ -13,6 +13,7 @@
 #include "data/AppData.h"
 #include "data/Config.h"
 #include "data/ConfigData.h"
+#include "data/DebugOptions.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
@@ -51,12 +52,14 @@ protected:
         store_ = std::make_unique<sw::PreferenceStore>(dir_ / sw::PreferenceStore::kFileName);
         sw::Prefs::Use(store_.get());
         AppData::ResetInstance();
+        DebugOptions::Current().EnableDeadTrap = true;  // its default; tests change it
         engine_ = std::make_unique<sw::Engine>();
         sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
     }
 
     ~RunnerTestWorld() override {
         engine_.reset();
+        DebugOptions::Current().EnableDeadTrap = true;  // its default; tests change it
         AppData::ResetInstance();
         sw::Prefs::Close();
         store_.reset();
