@@ -26,7 +26,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kStack = 200;
 // Long enough that no measured run reaches the end of the path.
-constexpr float kCourseLength = 50000.0f;
+constexpr float kCourseLength = 20000.0f;
+constexpr float kGroundBlock = 20.0f;
 
 const char* const kFoodNames[] = {"Tomato", "Lettuce", "Cheese", "Bacon", "Egg", "Meat"};
 
@@ -40,9 +41,12 @@ public:
         engine_ = std::make_unique<sw::Engine>();
         sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
 
-        sw::GameObject* ground = sw::GameObject::Create("Ground");
-        ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, kCourseLength / 2));
-        ground->AddComponent<sw::BoxCollider>()->size = glm::vec3(10.0f, 1.0f, kCourseLength);
+        // In blocks, as courses are built: one huge box defeats the capsule sweeps' precision.
+        for (float z = 0.0f; z < kCourseLength; z += kGroundBlock) {
+            sw::GameObject* ground = sw::GameObject::Create("Ground");
+            ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, z + kGroundBlock / 2));
+            ground->AddComponent<sw::BoxCollider>()->size = glm::vec3(10.0f, 1.0f, kGroundBlock);
+        }
 
         player = sw::Instantiate("Player")->GetComponentInChildren<Player>();
         player->Initialize();
@@ -89,9 +93,13 @@ private:
     std::unique_ptr<sw::Engine> engine_;
 };
 
-void Report(benchmark::State& state, uint64_t before, int64_t frames) {
+void Report(benchmark::State& state, uint64_t before, int64_t frames, const Player* player) {
     state.counters["allocs/frame"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    // Still running on the course at the end: the frames measured were all frames of a run.
+    state.counters["running"] = player->IsMove() ? 1.0 : 0.0;
+    state.counters["y"] = player->transform()->position().y;
+    state.counters["z"] = player->transform()->position().z;
 }
 
 // One whole frame (physics, updates, tweens) of a running runner with 200 food templates on
@@ -104,7 +112,7 @@ void BM_RunFrame_Stack200(benchmark::State& state) {
         run.Frame();
         ++frames;
     }
-    Report(state, before, frames);
+    Report(state, before, frames, run.player);
     state.counters["stack"] = static_cast<double>(run.player->GetFoodList().size());
 }
 BENCHMARK(BM_RunFrame_Stack200)->Unit(benchmark::kMicrosecond);
@@ -118,7 +126,7 @@ void BM_RunFrame_BareStack200(benchmark::State& state) {
         run.Frame();
         ++frames;
     }
-    Report(state, before, frames);
+    Report(state, before, frames, run.player);
 }
 BENCHMARK(BM_RunFrame_BareStack200)->Unit(benchmark::kMicrosecond);
 
@@ -131,7 +139,7 @@ void BM_StackUpdate200(benchmark::State& state) {
         run.player->UpdateFoodTransform();
         ++frames;
     }
-    Report(state, before, frames);
+    Report(state, before, frames, run.player);
     state.SetItemsProcessed(frames * kStack);
 }
 BENCHMARK(BM_StackUpdate200)->Unit(benchmark::kMicrosecond);

@@ -24,8 +24,9 @@ PHYSICS_FOOD_LAYER = 11
 # Course look: raised and enlarged so it reads from the runner's camera.
 ON_STAGE_LIFT = 0.35
 ON_STAGE_SCALE = 1.2
-IDLE_RADIUS = 1.0
-RIDE_RADIUS = 0.8
+IDLE_RADIUS = 0.9
+# Small while riding: a stacked item meets a trap with its own body, not its neighbours'.
+RIDE_RADIUS = 0.35
 SPIN_DEGREES_PER_SECOND = 90.0
 # Thrown-away copies disappear after this many seconds.
 PHYSICS_FOOD_LIFETIME = 4.0
@@ -308,7 +309,7 @@ def food_template(kind, name, height, build):
              "OnStageContents": "OnStage", "CoockedContents": "Coocked",
              "PaintTarget": "Coocked/Model/PaintPart", "PaintMaterial": "Runner/Paint"},
             {"type": "SphereCollider", "isTrigger": True, "radius": IDLE_RADIUS,
-             "center": vec(0, 0.5, 0)},
+             "center": vec(0, 0.3, 0)},
             # Moving, so a stacked item meets traps that stand still.
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "AutoRotate", "RotateSpeed": vec(0, SPIN_DEGREES_PER_SECOND, 0)},

@@ -70,8 +70,9 @@ constexpr float kIdleFallLimit = 3000.0f;
 constexpr float kDragFrameRate = 60.0f;
 // Layer of the paintable copies of bread and food.
 constexpr int kPaintLayer = 10;
-// Layers of the food items and of their thrown-away physical copies (their templates put
-// them there).
+// The course's own layer, and those of the food items and of their thrown-away physical
+// copies (their templates put them there).
+constexpr int kCourseLayer = 0;
 constexpr int kFoodLayer = 9;
 constexpr int kPhysicsFoodLayer = 11;
 // Contact reactions.
@@ -138,13 +139,12 @@ void Player::SetUpLayers() {
     // Copies knocked off the stack start inside the runner's capsule: let them fall through.
     physics.SetLayersCollide(runner, kPhysicsFoodLayer, false);
     physics.SetLayersCollide(kFoodLayer, kPhysicsFoodLayer, false);
-    // Stacked items touch each other all the time; nothing depends on those contacts, and
-    // the paintable copies only meet what paints them and the course.
+    // Stacked items touch each other all the time and nothing depends on those contacts.
     physics.SetLayersCollide(kFoodLayer, kFoodLayer, false);
-    physics.SetLayersCollide(kPaintLayer, kFoodLayer, false);
-    physics.SetLayersCollide(kPaintLayer, kPaintLayer, false);
-    physics.SetLayersCollide(kPaintLayer, runner, false);
-    physics.SetLayersCollide(kPaintLayer, kPhysicsFoodLayer, false);
+    // Paintable copies meet only what paints them (paint sources keep to layers of their
+    // own): a mesh trigger against the ground or its neighbours costs every frame.
+    for (const int other : {kCourseLayer, runner, kFoodLayer, kPaintLayer, kPhysicsFoodLayer})
+        physics.SetLayersCollide(kPaintLayer, other, false);
 }
 
 void Player::CollectRenderers() {
