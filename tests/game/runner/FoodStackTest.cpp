@@ -228,4 +228,23 @@ TEST_F(PlayerStackTest, LosingTheWholeStackRestsTheUpperSliceOnTheBottom) {
     EXPECT_EQ(player->GetTopToast()->Parent(), player->GetBottomToast());
 }
 
+TEST_F(PlayerStackTest, APickUpSquashesTheItemsWithTheAnimationOn) {
+    Tune(Config::EnableGetFoodAnim, ConfigData::Value(true));
+    Player* player = MakeRunnerOnCourse();
+    ASSERT_NE(player, nullptr);
+    Step(10);
+    Food* first = MakeFood("First", 0.2f, glm::vec3(0.0f));
+    player->AddFood(first);
+    Step(6);  // half of the 0.2 s
+    EXPECT_NEAR(first->HeightPow, 0.975f, 0.003f);
+    Step(12);
+    EXPECT_NEAR(first->HeightPow, 0.95f, 1e-5f);
+    // Each further pick-up starts it again from 1; the slices stay at 1.
+    player->AddFood(MakeFood("Second", 0.2f, glm::vec3(0.0f)));
+    Step();
+    EXPECT_GT(first->HeightPow, 0.99f);
+    EXPECT_EQ(player->GetBottomToast()->HeightPow, 1.0f);
+    EXPECT_EQ(player->GetTopToast()->HeightPow, 1.0f);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,20 +143,30 @@ TEST_F(PlayerTest, ARestingFingerKeepsTheDriftAndLiftingStopsIt) {
 }
 
 TEST_F(PlayerTest, ContactsWhileNotRunningDoNothing) {
-    Food* food = PickableFood(glm::vec3(0.0f, 0.0f, 3.0f));
-    sw::BoxCollider* wall = Tagged("Wall", glm::vec3(0.0f, 0.5f, 3.0f));
-    sw::BoxCollider* trap = Tagged("Trap", glm::vec3(0.0f, 0.5f, 3.0f));
-    sw::BoxCollider* jump = Tagged("Jump", glm::vec3(0.0f, 0.5f, 3.0f));
+    // Before the run, after a death and at the goal.
+    Food* food = PickableFood(glm::vec3(0.0f, 0.0f, 30.0f));
+    sw::BoxCollider* wall = Tagged("Wall", glm::vec3(0.0f, 0.5f, 30.0f));
+    sw::BoxCollider* trap = Tagged("Trap", glm::vec3(0.0f, 0.5f, 30.0f));
+    sw::BoxCollider* jump = Tagged("Jump", glm::vec3(0.0f, 0.5f, 30.0f));
+    const std::vector<sw::Collider*> contacts{
+        food->gameObject()->GetComponent<sw::SphereCollider>(), wall, trap, jump};
     int drops = 0;
     player->OnDropAllFood.Add([&] { ++drops; });
-    for (sw::Collider* c : std::vector<sw::Collider*>{
-             food->gameObject()->GetComponent<sw::SphereCollider>(), wall, trap, jump})
-        player->OnTriggerEnter(*c);
-    EXPECT_TRUE(player->GetFoodList().empty());
-    EXPECT_EQ(drops, 0);
-    EXPECT_FALSE(player->IsJump());
-    EXPECT_TRUE(wall->enabled());
-    EXPECT_TRUE(trap->enabled());
+    const std::vector<std::function<void()>> stops{
+        [] {}, [&] { player->Dead(Player::DeadType::Trap); }, [&] { player->Goal(); }};
+    for (size_t i = 0; i < stops.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) player->StartRun();
+        stops[i]();
+        EXPECT_FALSE(player->IsMove());
+        for (sw::Collider* c : contacts) player->OnTriggerEnter(*c);
+        EXPECT_TRUE(player->GetFoodList().empty());
+        EXPECT_EQ(drops, 0);
+        EXPECT_FALSE(player->IsJump());
+        EXPECT_TRUE(wall->enabled());
+        EXPECT_TRUE(trap->enabled());
+    }
+    EXPECT_TRUE(player->IsGoal());
 }
 
 TEST_F(PlayerTest, TouchingFoodPicksItUpOnceWhileRunning) {
@@ -205,6 +216,8 @@ TEST_F(PlayerTest, AWallEmptiesTheStackAndKnocksBackOnlyWhenTuned) {
             Step(10);
             EXPECT_GT(player->transform()->position().z, before.z + 0.5f);
         }
+        // The body shake is over and the stack's root is back in place.
+        EXPECT_EQ(player->FoodRoot->localPosition(), glm::vec3(0.0f));
     }
 }
 
