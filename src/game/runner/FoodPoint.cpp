@@ -1,0 +1,3 @@
+#include "game/runner/FoodPoint.h"
+
+SW_REGISTER_COMPONENT(FoodPoint)

@@ -1,0 +1,478 @@
+#!/usr/bin/env python3
+"""Writes the runner's content under assets/: the 18 food templates and their physical
+copies (in FoodType order), the default bread skin, the bread skin catalogue, the runner
+template and its animator controller, and their materials.
+
+Looks are built from the engine's generated meshes. Every food model stands on its origin
+(its base) and is `height` thick; the course look is the same model raised and enlarged.
+Run from the repository root:
+    python3 tools/runner/make_runner_content.py
+"""
+
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+# Layers: the runner, food items and thrown-away copies (paintable copies are on 10, which the
+# game code sets).
+PLAYER_LAYER = 8
+FOOD_LAYER = 9
+PHYSICS_FOOD_LAYER = 11
+
+# Course look: raised and enlarged so it reads from the runner's camera.
+ON_STAGE_LIFT = 0.35
+ON_STAGE_SCALE = 1.2
+IDLE_RADIUS = 0.9
+# Small while riding: a stacked item meets a trap with its own body, not its neighbours'.
+RIDE_RADIUS = 0.35
+SPIN_DEGREES_PER_SECOND = 90.0
+# Thrown-away copies disappear after this many seconds.
+PHYSICS_FOOD_LIFETIME = 4.0
+PHYSICS_FOOD_MASS = 0.3
+
+BREAD_SIZE = (2.4, 0.35, 2.4)
+
+MATERIALS = {
+    "Runner/Paint": {"blend": "transparent", "color": [1, 1, 1, 0]},
+    "Runner/Bread": {"color": "#EBC07A"},
+    "Runner/BreadCrust": {"color": "#A0602D"},
+    "Runner/TomatoSkin": {"color": "#E53935"},
+    "Runner/TomatoFlesh": {"color": "#FF7961"},
+    "Runner/TomatoSeed": {"color": "#FFE0B2"},
+    "Runner/Rice": {"color": "#F5F5F5"},
+    "Runner/Salmon": {"color": "#FF8A65"},
+    "Runner/Nori": {"color": "#263238"},
+    "Runner/Chicken": {"color": "#E0A050"},
+    "Runner/ChickenCrisp": {"color": "#B87333"},
+    "Runner/Lettuce": {"color": "#7CB342"},
+    "Runner/LettuceLight": {"color": "#AED581"},
+    "Runner/Steak": {"color": "#6D4C41"},
+    "Runner/Grill": {"color": "#2B1B14"},
+    "Runner/EggWhite": {"color": "#FAFAFA"},
+    "Runner/EggYolk": {"color": "#FFB300"},
+    "Runner/Garbage": {"color": "#37474F"},
+    "Runner/GarbageTie": {"color": "#FFC107"},
+    "Runner/Can": {"color": "#90A4AE"},
+    "Runner/Cheese": {"color": "#FDD835"},
+    "Runner/CheeseHole": {"color": "#F9A825"},
+    "Runner/PepperRed": {"color": "#D32F2F"},
+    "Runner/PepperYellow": {"color": "#FBC02D"},
+    "Runner/PepperGreen": {"color": "#43A047"},
+    "Runner/PepperStem": {"color": "#1B5E20"},
+    "Runner/Bacon": {"color": "#B5483F"},
+    "Runner/BaconFat": {"color": "#F3C6B0"},
+    "Runner/Sock": {"color": "#E0E0E0"},
+    "Runner/SockStripe": {"color": "#E53935"},
+    "Runner/Stain": {"color": "#6D5C2E"},
+    "Runner/Meat": {"color": "#8D4E3A"},
+    "Runner/MeatTop": {"color": "#5D3326"},
+    "Runner/Kraken": {"color": "#8E24AA"},
+    "Runner/KrakenArm": {"color": "#AB47BC"},
+    "Runner/Eye": {"color": "#FFFFFF"},
+    "Runner/Pupil": {"color": "#111111"},
+    "Runner/Banana": {"color": "#FFEB3B"},
+    "Runner/BananaInner": {"color": "#FFF9C4"},
+    "Runner/BananaTip": {"color": "#5D4037"},
+    "Runner/Poop": {"color": "#5D4037"},
+    "Runner/PoopShine": {"color": "#795548"},
+    "Runner/Avocado": {"color": "#C5E17A"},
+    "Runner/AvocadoSkin": {"color": "#33691E"},
+    "Runner/AvocadoPit": {"color": "#795548"},
+}
+
+
+def r(v):
+    v = round(v, 4)
+    return 0.0 if v == 0 else v
+
+
+def vec(*xs):
+    return [r(x) for x in xs]
+
+
+def part(name, mesh, material, pos=(0, 0, 0), rot=None, scale=None):
+    obj = {"name": name, "position": vec(*pos),
+           "components": [{"type": "MeshFilter", "mesh": mesh},
+                          {"type": "MeshRenderer", "materials": [material]}]}
+    if rot:
+        obj["rotation"] = vec(*rot)
+    if scale:
+        obj["scale"] = vec(*scale)
+    return obj
+
+
+def cyl(radius, height, segments=24):
+    return {"shape": "cylinder", "radius": radius, "height": height, "segments": segments}
+
+
+def sphere(radius):
+    return {"shape": "sphere", "radius": radius}
+
+
+def rbox(size, radius):
+    return {"shape": "roundedBox", "size": vec(*size), "radius": radius}
+
+
+def box(size):
+    return {"shape": "box", "size": vec(*size)}
+
+
+def capsule(radius, height):
+    return {"shape": "capsule", "radius": radius, "height": height}
+
+
+def torus(radius, tube):
+    return {"shape": "torus", "radius": radius, "tubeRadius": tube}
+
+
+def disc(radius):
+    return {"shape": "disc", "radius": radius}
+
+
+def around(n, radius, y, phase=0.0):
+    for i in range(n):
+        a = phase + 2 * math.pi * i / n
+        yield i, (radius * math.cos(a), y, radius * math.sin(a)), math.degrees(-a)
+
+
+# Each kind: (FoodType name, template name, thickness, footprint (x, z), main parts, other
+# parts). The main parts share one material and become the paintable copy.
+def tomato():
+    main = [part("Skin", cyl(0.9, 0.12), "Runner/TomatoSkin", (0, 0.06, 0))]
+    deco = [part("Flesh", cyl(0.76, 0.125), "Runner/TomatoFlesh", (0, 0.0625, 0))]
+    deco += [part("Seed%d" % i, sphere(0.08), "Runner/TomatoSeed", p, scale=(1, 0.5, 1.6))
+             for i, p, _ in around(5, 0.42, 0.125)]
+    return main, deco
+
+
+def sushi():
+    main = [part("Rice", rbox((1.5, 0.22, 0.75), 0.1), "Runner/Rice", (0, 0.11, 0))]
+    deco = [part("Salmon", rbox((1.6, 0.09, 0.8), 0.04), "Runner/Salmon", (0, 0.265, 0)),
+            part("Nori", box((0.28, 0.34, 0.8)), "Runner/Nori", (0, 0.16, 0))]
+    return main, deco
+
+
+def chicken():
+    main = [part("Body", rbox((1.6, 0.24, 1.1), 0.11), "Runner/Chicken", (0, 0.12, 0))]
+    deco = [part("Crisp%d" % i, sphere(0.16), "Runner/ChickenCrisp", p, scale=(1, 0.5, 1))
+            for i, p, _ in around(6, 0.4, 0.24, 0.3)]
+    return main, deco
+
+
+def lettuce():
+    main = [part("Leaf", cyl(0.92, 0.05), "Runner/Lettuce", (0, 0.035, 0)),
+            part("Rim", torus(0.88, 0.06), "Runner/Lettuce", (0, 0.05, 0))]
+    deco = [part("Wave%d" % i, sphere(0.3), "Runner/LettuceLight",
+                 (p[0], 0.04 if i % 2 == 0 else 0.08, p[2]), (0, yaw, 0), (1.2, 0.18, 0.7))
+            for i, p, yaw in around(8, 0.78, 0)]
+    return main, deco
+
+
+def steak():
+    main = [part("Meat", rbox((1.8, 0.2, 1.3), 0.08), "Runner/Steak", (0, 0.1, 0))]
+    deco = [part("Grill%d" % i, box((1.4, 0.012, 0.06)), "Runner/Grill", (0, 0.203, z), (0, 25, 0))
+            for i, z in enumerate((-0.35, 0.0, 0.35))]
+    return main, deco
+
+
+def egg():
+    main = [part("White", cyl(0.9, 0.06), "Runner/EggWhite", (0, 0.03, 0), scale=(1.1, 1, 0.95))]
+    deco = [part("Yolk", sphere(0.36), "Runner/EggYolk", (0.12, 0.08, 0.05), scale=(1, 0.4, 1))]
+    return main, deco
+
+
+def garbage():
+    main = [part("Bag", sphere(0.65), "Runner/Garbage", (0, 0.32, 0), scale=(1, 0.5, 1))]
+    deco = [part("Knot", sphere(0.14), "Runner/GarbageTie", (0, 0.64, 0)),
+            part("Can", cyl(0.16, 0.4), "Runner/Can", (0.55, 0.2, -0.3), (0, 0, 25)),
+            part("Bone", capsule(0.05, 0.7), "Runner/Eye", (-0.45, 0.45, 0.3), (0, 30, 80))]
+    return main, deco
+
+
+def cheese():
+    main = [part("Slice", box((1.9, 0.05, 1.9)), "Runner/Cheese", (0, 0.025, 0), (0, 45, 0))]
+    deco = [part("Hole%d" % i, disc(0.13), "Runner/CheeseHole", (p[0], 0.052, p[2]))
+            for i, p, _ in around(4, 0.5, 0, 0.4)]
+    return main, deco
+
+
+def pepper(material):
+    main = [part("Chili%d" % i, capsule(0.2, 1.3), material, (0, 0.18, z), (0, yaw, 90),
+                 (1, 1, 0.9)) for i, (z, yaw) in enumerate(((-0.25, 8), (0.25, -8)))]
+    deco = [part("Stem%d" % i, cyl(0.06, 0.3, 10), "Runner/PepperStem", (0.72, 0.2, z), (0, 0, 90))
+            for i, z in enumerate((-0.16, 0.34))]
+    return main, deco
+
+
+def bacon():
+    main, deco = [], []
+    for i, (z, yaw) in enumerate(((-0.25, 6), (0.25, -6))):
+        y = 0.02 + 0.02 * i
+        main.append(part("Strip%d" % i, box((1.9, 0.04, 0.38)), "Runner/Bacon", (0, y, z), (0, yaw, 0)))
+        deco.append(part("Fat%d" % i, box((1.9, 0.042, 0.09)), "Runner/BaconFat", (0, y, z), (0, yaw, 0)))
+    return main, deco
+
+
+def socks():
+    main = [part("Leg", capsule(0.25, 1.3), "Runner/Sock", (-0.2, 0.14, 0), (0, 0, 90), (1, 0.55, 1)),
+            part("Foot", capsule(0.25, 0.8), "Runner/Sock", (0.35, 0.14, 0.3), (90, 0, 0), (1, 1, 0.55))]
+    deco = [part("Stripe%d" % i, torus(0.24, 0.05), "Runner/SockStripe", (x, 0.14, 0), (0, 0, 90),
+                 (1, 1, 0.55)) for i, x in enumerate((-0.7, -0.5))]
+    deco.append(part("Stain", sphere(0.18), "Runner/Stain", (0.3, 0.27, 0.3), scale=(1, 0.2, 1)))
+    return main, deco
+
+
+def meat():
+    main = [part("Patty", cyl(0.9, 0.28), "Runner/Meat", (0, 0.14, 0))]
+    deco = [part("Top", disc(0.82), "Runner/MeatTop", (0, 0.281, 0))]
+    return main, deco
+
+
+def kraken():
+    main = [part("Head", sphere(0.5), "Runner/Kraken", (0, 0.3, 0), scale=(1, 0.75, 1))]
+    deco = [part("Arm%d" % i, capsule(0.09, 0.9), "Runner/KrakenArm", (p[0], 0.08, p[2]),
+                 (0, yaw, 90)) for i, p, yaw in around(6, 0.55, 0)]
+    for side in (-1, 1):
+        deco.append(part("Eye%s" % ("L" if side < 0 else "R"), sphere(0.12), "Runner/Eye",
+                         (0.18 * side, 0.4, -0.42)))
+        deco.append(part("Pupil%s" % ("L" if side < 0 else "R"), sphere(0.06), "Runner/Pupil",
+                         (0.18 * side, 0.4, -0.52)))
+    return main, deco
+
+
+def banana_peel():
+    main = [part("Petal%d" % i, capsule(0.15, 1.0), "Runner/Banana", (p[0], 0.06, p[2]), (0, yaw, 90),
+                 (1, 0.4, 1)) for i, p, yaw in around(4, 0.42, 0, math.pi / 4)]
+    deco = [part("Core", sphere(0.22), "Runner/BananaInner", (0, 0.1, 0), scale=(1, 0.6, 1))]
+    deco += [part("Tip%d" % i, sphere(0.08), "Runner/BananaTip", (p[0], 0.07, p[2]))
+             for i, p, _ in around(4, 0.88, 0, math.pi / 4)]
+    return main, deco
+
+
+def poop():
+    main = [part("Coil0", torus(0.45, 0.2), "Runner/Poop", (0, 0.2, 0)),
+            part("Coil1", torus(0.3, 0.16), "Runner/Poop", (0, 0.46, 0)),
+            part("Tip", sphere(0.2), "Runner/Poop", (0, 0.66, 0), scale=(1, 1.1, 1))]
+    deco = [part("Shine", sphere(0.08), "Runner/PoopShine", (-0.25, 0.5, -0.3))]
+    return main, deco
+
+
+def avocado():
+    main = [part("Flesh", sphere(0.9), "Runner/Avocado", (0, 0.07, 0), scale=(1, 0.16, 0.72))]
+    deco = [part("Skin", torus(0.86, 0.06), "Runner/AvocadoSkin", (0, 0.07, 0), scale=(1, 1, 0.72)),
+            part("Pit", sphere(0.27), "Runner/AvocadoPit", (0.2, 0.1, 0), scale=(1, 0.6, 1))]
+    return main, deco
+
+
+# In FoodType order; the template lists of the game controller are indexed by it.
+FOODS = [
+    ("TOMATO", "Tomato", 0.13, (1.8, 1.8), tomato),
+    ("SUSHI", "Sushi", 0.31, (1.6, 0.8), sushi),
+    ("CHICKEN", "Chicken", 0.3, (1.6, 1.1), chicken),
+    ("LETTUCE", "Lettuce", 0.1, (1.9, 1.9), lettuce),
+    ("STEAK", "Steak", 0.21, (1.8, 1.3), steak),
+    ("EGG", "Egg", 0.12, (2.0, 1.7), egg),
+    ("GARBAGE", "Garbage", 0.6, (1.4, 1.3), garbage),
+    ("CHEESE", "Cheese", 0.055, (1.9, 1.9), cheese),
+    ("HOTPEPPER", "HotPepper", 0.36, (1.5, 0.9), lambda: pepper("Runner/PepperRed")),
+    ("BACON", "Bacon", 0.07, (1.9, 0.9), bacon),
+    ("SOCKS", "Socks", 0.28, (1.8, 0.9), socks),
+    ("MEAT", "Meat", 0.28, (1.8, 1.8), meat),
+    ("KRAKEN", "Kraken", 0.6, (1.6, 1.6), kraken),
+    ("BANANA_PEEL", "BananaPeel", 0.14, (1.9, 1.9), banana_peel),
+    ("POOP", "Poop", 0.8, (1.3, 1.3), poop),
+    ("HOTPEPPER_YELLOW", "HotPepperYellow", 0.36, (1.5, 0.9), lambda: pepper("Runner/PepperYellow")),
+    ("HOTPEPPER_GREEN", "HotPepperGreen", 0.36, (1.5, 0.9), lambda: pepper("Runner/PepperGreen")),
+    ("AVOCADO", "Avocado", 0.13, (1.8, 1.3), avocado),
+]
+
+
+def model(build, name="Model"):
+    main, deco = build()
+    return {"name": name, "children": [{"name": "PaintPart", "children": main},
+                                       {"name": "Deco", "children": deco}]}
+
+
+def food_template(kind, name, height, build):
+    on_stage = model(build)
+    on_stage["position"] = vec(0, ON_STAGE_LIFT, 0)
+    on_stage["scale"] = vec(ON_STAGE_SCALE, ON_STAGE_SCALE, ON_STAGE_SCALE)
+    return {
+        "name": name,
+        "tag": "Food",
+        "layer": FOOD_LAYER,
+        "components": [
+            {"type": "Food", "Type": kind, "Height": height, "GroundHeight": 0.0,
+             "IdleColliderRadius": IDLE_RADIUS, "RideColliderRadius": RIDE_RADIUS,
+             "OnStageContents": "OnStage", "CoockedContents": "Coocked",
+             "PaintTarget": "Coocked/Model/PaintPart", "PaintMaterial": "Runner/Paint"},
+            {"type": "SphereCollider", "isTrigger": True, "radius": IDLE_RADIUS,
+             "center": vec(0, 0.3, 0)},
+            # Moving, so a stacked item meets traps that stand still.
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "AutoRotate", "RotateSpeed": vec(0, SPIN_DEGREES_PER_SECOND, 0)},
+        ],
+        "children": [
+            {"name": "OnStage", "children": [on_stage]},
+            # Authored active so the item's renderer list (taken at creation) holds both looks;
+            # Initialize shows the course look.
+            {"name": "Coocked", "children": [model(build)]},
+        ],
+    }
+
+
+def physics_template(name, height, footprint, build):
+    return {
+        "name": name,
+        "layer": PHYSICS_FOOD_LAYER,
+        "components": [
+            {"type": "Rigidbody", "mass": PHYSICS_FOOD_MASS, "drag": 0.1, "angularDrag": 0.2},
+            {"type": "BoxCollider", "size": vec(footprint[0], max(height, 0.05), footprint[1]),
+             "center": vec(0, max(height, 0.05) / 2, 0)},
+            {"type": "DestroyFromTime", "AliveTime": PHYSICS_FOOD_LIFETIME},
+        ],
+        "children": [model(build)],
+    }
+
+
+def bread_template(name, top):
+    w, h, d = BREAD_SIZE
+    crust_h = h * 0.35
+    children = [part("Crumb", rbox((w, h * 0.8, d), 0.14), "Runner/Bread", (0, h * 0.4 if not top else h * 0.6, 0))]
+    if top:
+        # A domed crust on the upper slice, a flat one under the lower.
+        children.append(part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), "Runner/BreadCrust",
+                             (0, h - crust_h / 2, 0)))
+    else:
+        children.append(part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), "Runner/BreadCrust",
+                             (0, crust_h / 2, 0)))
+    return {"name": name,
+            "components": [{"type": "BoxCollider", "size": vec(w, h, d), "center": vec(0, h / 2, 0)}],
+            "children": children}
+
+
+def toast(name, root_name, extra_children=None, position=(0, 0, 0)):
+    children = [{"name": root_name}] + (extra_children or [])
+    return {"name": name, "position": vec(*position),
+            "components": [{"type": "Food", "Height": BREAD_SIZE[1], "PaintMaterial": "Runner/Paint"},
+                           {"type": "SphereCollider", "isTrigger": True, "radius": 0.5,
+                            "center": vec(0, 0.2, 0)}],
+            "children": children}
+
+
+def player_template():
+    return {
+        "name": "PlayerRoot",
+        "comment": "The runner with its path follower and markers; put it at the course start.",
+        "children": [
+            # Before the runner, so the follower has advanced when the runner places itself.
+            {"name": "WayPoint", "components": [{"type": "WayPointMove", "TestObject": "WayPointTarget"}]},
+            {"name": "WayPointTarget"},
+            {
+                "name": "Player", "tag": "Player", "layer": PLAYER_LAYER,
+                "components": [
+                    {"type": "CharacterController", "center": vec(0, 0.6, 0), "radius": 0.5,
+                     "height": 1.2, "stepOffset": 0.3, "slopeLimit": 45},
+                    {"type": "SphereCollider", "isTrigger": True, "center": vec(0, 0.6, 0),
+                     "radius": 1.0},
+                    # The desktop game reads the mouse (touches drive it on a touch screen).
+                    {"type": "TouchEvent", "isEditor": True},
+                    {"type": "Animator", "controller": "Player"},
+                    {"type": "Player",
+                     "FoodRoot": "Player/Body/FoodRoot",
+                     "UpToastRoot": "UpperToast/UpToastRoot",
+                     "BottomBreadRoot": "Player/Body/FoodRoot/BottomToast/BottomBreadRoot",
+                     "BottomToast": "Player/Body/FoodRoot/BottomToast",
+                     "UpperToast": "UpperToast",
+                     "Animator": "Player",
+                     "FollowTransform": "WayPointTarget",
+                     "WayPointMove": "WayPoint",
+                     "TopLimit": "TopLimit",
+                     "TopLimitFollow": "TopLimitFollow",
+                     "OfsLimit": "OfsLimit",
+                     "PaintMaterial": "Runner/Paint"},
+                ],
+                "children": [{"name": "Body", "children": [
+                    {"name": "FoodRoot", "children": [toast("BottomToast", "BottomBreadRoot")]}]}],
+            },
+            # Outside the runner so it sways behind the stack instead of being carried.
+            toast("UpperToast", "UpToastRoot", position=(0, BREAD_SIZE[1], 0)),
+            {"name": "TopLimit"},
+            {"name": "TopLimitFollow",
+             "components": [{"type": "FollowTarget", "Target": "TopLimit", "MovePow": vec(1, 0.2, 1)}]},
+            {"name": "OfsLimit"},
+        ],
+    }
+
+
+def clip(length, loop, tracks):
+    return {"loop": loop, "length": length, "tracks": tracks}
+
+
+def track(prop, keys, path="Body"):
+    return {"path": path, "property": prop, "keys": keys}
+
+
+def player_animator():
+    return {
+        "defaultState": "Idle",
+        "clips": {
+            "Idle": clip(1.2, True, [track("localScale", [[0, [1, 1, 1]], [0.6, [1.03, 0.96, 1.03]],
+                                                          [1.2, [1, 1, 1]]])]),
+            "Run": clip(0.4, True, [track("localPosition.y", [[0, 0], [0.2, 0.08], [0.4, 0]]),
+                                    track("localEulerAngles.x", [[0, 0], [0.2, 4], [0.4, 0]])]),
+            "Jump": clip(0.6, False, [track("localEulerAngles.x", [[0, 0], [0.3, -20], [0.6, 0]]),
+                                      track("localScale", [[0, [1, 1, 1]], [0.1, [1.1, 0.85, 1.1]],
+                                                           [0.3, [0.95, 1.1, 0.95]], [0.6, [1, 1, 1]]])]),
+            "Dead": clip(0.8, False, [track("localEulerAngles.z", [[0, 0], [0.8, 90]]),
+                                      track("localPosition.y", [[0, 0], [0.3, 0.4], [0.8, 0]])]),
+            "Yoroke": clip(0.5, False, [track("localEulerAngles.z", [[0, 0], [0.12, 12], [0.25, -10],
+                                                                     [0.38, 6], [0.5, 0]])]),
+        },
+        "states": [{"name": n, "clip": n} for n in ("Idle", "Run", "Dead", "Jump", "Yoroke")],
+        "transitions": [],
+    }
+
+
+def bread_skins():
+    return {
+        "SettingList": [{"ID": "BREAD_01", "TopBreadPrefab": "Bread/BREAD_01_Top",
+                         "BottomBreadPrefab": "Bread/BREAD_01_Bottom", "BreadSprite": "Skins/BREAD_01"}],
+        "SkinPackList": [],
+    }
+
+
+def bread_sprite():
+    return {"width": 128, "height": 128, "layers": [
+        {"shape": "roundedRect", "radius": 28, "color": "#A0602D", "size": [0.9, 0.8], "center": [0.5, 0.45]},
+        {"shape": "roundedRect", "radius": 22, "color": "#EBC07A", "size": [0.78, 0.66], "center": [0.5, 0.45]},
+        {"shape": "circle", "color": "#A0602D", "size": [0.9, 0.5], "center": [0.5, 0.72]},
+        {"shape": "circle", "color": "#EBC07A", "size": [0.78, 0.4], "center": [0.5, 0.72]}]}
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    for name, mat in MATERIALS.items():
+        write("materials/%s.json" % name, dict({"shader": "Standard"}, **mat))
+    for kind, name, height, footprint, build in FOODS:
+        write("prefabs/Food/%s.json" % name, food_template(kind, name, height, build))
+        write("prefabs/FoodPhysics/%s.json" % name, physics_template(name, height, footprint, build))
+    write("prefabs/Bread/BREAD_01_Top.json", bread_template("BREAD_01_Top", True))
+    write("prefabs/Bread/BREAD_01_Bottom.json", bread_template("BREAD_01_Bottom", False))
+    write("prefabs/Player.json", player_template())
+    write("animators/Player.json", player_animator())
+    write("settings/BreadSkinSetting.json", bread_skins())
+    write("sprites/Skins/BREAD_01.json", bread_sprite())
+
+
+if __name__ == "__main__":
+    main()
