@@ -159,6 +159,9 @@ public:
 
     float LastHapticTime() const { return m_LastHapticTime; }
 
+    // The millisecond part (0..999) of the local clock, for the first seed; tests replace it.
+    static int (*CurrentMillisecond)();
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -178,4 +181,5 @@ private:
     bool m_isShowGdpr = false;
     bool m_isReady = false;
     bool m_attemptOpen = false;
+    sw::EventToken m_rewardedToken = 0;
 };
