@@ -117,16 +117,30 @@ void HudManager::Update() {
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-void HudManager::OnClickPlayButton() { OnClickStartButtonEvent.Invoke(); }
-void HudManager::OnClickNextButton() { OnClickNextButtonEvent.Invoke(); }
-void HudManager::OnClickContinueButton() { OnClickContinueButtonEvent.Invoke(); }
-void HudManager::OnClickAdSenseButton() { OnClickAdSenseButtonEvent.Invoke(); }
-void HudManager::OnValueChangeSoundToggle(bool value) { OnValueChangeSoundToggleEvent.Invoke(value); }
+void HudManager::OnClickPlayButton() {
+    OnClickStartButtonEvent.Invoke();
+}
+void HudManager::OnClickNextButton() {
+    OnClickNextButtonEvent.Invoke();
+}
+void HudManager::OnClickContinueButton() {
+    OnClickContinueButtonEvent.Invoke();
+}
+void HudManager::OnClickAdSenseButton() {
+    OnClickAdSenseButtonEvent.Invoke();
+}
+void HudManager::OnValueChangeSoundToggle(bool value) {
+    OnValueChangeSoundToggleEvent.Invoke(value);
+}
 void HudManager::OnValueChangeVibrationToggle(bool value) {
     OnValueChangeVibrationToggleEvent.Invoke(value);
 }
-void HudManager::OnClickClaimBreadButton() { SendEvent(GameEventType::NotificationClickClaimSkin); }
-void HudManager::OnClickCancelBreadButton() { SendEvent(GameEventType::NotificationClickCancelSkin); }
+void HudManager::OnClickClaimBreadButton() {
+    SendEvent(GameEventType::NotificationClickClaimSkin);
+}
+void HudManager::OnClickCancelBreadButton() {
+    SendEvent(GameEventType::NotificationClickCancelSkin);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Home screen and run
@@ -142,12 +156,24 @@ void HudManager::ClosePlayButton() {
     SdkController::OpenYsAdWhenRead(false, false);
 }
 
-void HudManager::OpenTutorialInfo() { SetVisible(TutorialInfo, true); }
-void HudManager::CloseTutorialInfo() { SetVisible(TutorialInfo, false); }
-void HudManager::OpenSkinButton() { SetVisible(SkinButton, true); }
-void HudManager::CloseSkinButton() { SetVisible(SkinButton, false); }
-void HudManager::OpenNextButton() { SetVisible(NextButton, true); }
-void HudManager::CloseNextButton() { SetVisible(NextButton, false); }
+void HudManager::OpenTutorialInfo() {
+    SetVisible(TutorialInfo, true);
+}
+void HudManager::CloseTutorialInfo() {
+    SetVisible(TutorialInfo, false);
+}
+void HudManager::OpenSkinButton() {
+    SetVisible(SkinButton, true);
+}
+void HudManager::CloseSkinButton() {
+    SetVisible(SkinButton, false);
+}
+void HudManager::OpenNextButton() {
+    SetVisible(NextButton, true);
+}
+void HudManager::CloseNextButton() {
+    SetVisible(NextButton, false);
+}
 
 void HudManager::OpenContinueButton() {
     SetVisible(ContinueButton, true);
@@ -160,33 +186,65 @@ void HudManager::CloseContinueButton() {
     SdkController::creatYsAD(false);
 }
 
-void HudManager::CloseAdButton() { SetVisible(AdButton, false); }
-void HudManager::UpdateScore(int score) { ShowNumber(ScoreText, score); }
-void HudManager::UpdateLevel(int level) { ShowNumber(LevelText, level); }
-void HudManager::UpdateCoin(int coin) { ShowNumber(CoinText, coin); }
+void HudManager::CloseAdButton() {
+    SetVisible(AdButton, false);
+}
+void HudManager::UpdateScore(int score) {
+    ShowNumber(ScoreText, score);
+}
+void HudManager::UpdateLevel(int level) {
+    ShowNumber(LevelText, level);
+}
+void HudManager::UpdateCoin(int coin) {
+    ShowNumber(CoinText, coin);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Result panel: not part of this build yet. Hiding finds nothing shown; the failure logo is
 // the HUD's own until the panel carries it.
 
-void HudManager::OpenResult() { NotAvailable("OpenResult"); }
-void HudManager::EnableMainObjects() { NotAvailable("EnableMainObjects"); }
-void HudManager::DisplayMainObjects() { NotAvailable("DisplayMainObjects"); }
+void HudManager::OpenResult() {
+    NotAvailable("OpenResult");
+}
+void HudManager::EnableMainObjects() {
+    NotAvailable("EnableMainObjects");
+}
+void HudManager::DisplayMainObjects() {
+    NotAvailable("DisplayMainObjects");
+}
 void HudManager::HideMainObjects() {}
-void HudManager::OpenCompleteLogo() { NotAvailable("OpenCompleteLogo"); }
+void HudManager::OpenCompleteLogo() {
+    NotAvailable("OpenCompleteLogo");
+}
 void HudManager::CloseCompleteLogo() {}
-void HudManager::OpenFailureLogo() { SetVisible(FailureLogo, true); }
-void HudManager::CloseFailureLogo() { SetVisible(FailureLogo, false); }
-void HudManager::OpenStar(int) { NotAvailable("OpenStar"); }
+void HudManager::OpenFailureLogo() {
+    SetVisible(FailureLogo, true);
+}
+void HudManager::CloseFailureLogo() {
+    SetVisible(FailureLogo, false);
+}
+void HudManager::OpenStar(int) {
+    NotAvailable("OpenStar");
+}
 void HudManager::CloseStar() {}
 void HudManager::HideStar() {}
-void HudManager::OpenSandwichName(const std::string&) { NotAvailable("OpenSandwichName"); }
+void HudManager::OpenSandwichName(const std::string&) {
+    NotAvailable("OpenSandwichName");
+}
 void HudManager::HideSandwichName() {}
-void HudManager::ShowRewardCoin(int) { NotAvailable("ShowRewardCoin"); }
-void HudManager::UpdateRewardCoin(int) { NotAvailable("UpdateRewardCoin"); }
+void HudManager::ShowRewardCoin(int) {
+    NotAvailable("ShowRewardCoin");
+}
+void HudManager::UpdateRewardCoin(int) {
+    NotAvailable("UpdateRewardCoin");
+}
 void HudManager::HideRewardCoin() {}
-void HudManager::ShowRewardAdPow(int) { NotAvailable("ShowRewardAdPow"); }
-void HudManager::UpdateRewardAdPow(int) { NotAvailable("UpdateRewardAdPow"); }
+void HudManager::ShowRewardAdPow(int) {
+    NotAvailable("ShowRewardAdPow");
+}
+void HudManager::UpdateRewardAdPow(int) {
+    NotAvailable("UpdateRewardAdPow");
+}
 void HudManager::HideRewardAdPow() {}
 
 sw::Coroutine HudManager::OpenResultFoodListCoroutine(std::vector<FoodType>) {
@@ -196,18 +254,28 @@ sw::Coroutine HudManager::OpenResultFoodListCoroutine(std::vector<FoodType>) {
 
 void HudManager::CloseResultFoodList() {}
 void HudManager::HideResultFoodList() {}
-void HudManager::OpenFukidahi(int) { NotAvailable("OpenFukidahi"); }
+void HudManager::OpenFukidahi(int) {
+    NotAvailable("OpenFukidahi");
+}
 void HudManager::HideFukidahi() {}
 
 // ---------------------------------------------------------------------------------------------
 // Mysterious bonus: the gauge and the prize bread are not part of this build yet.
 
-void HudManager::ShowMysteriousGauge() { NotAvailable("ShowMysteriousGauge"); }
+void HudManager::ShowMysteriousGauge() {
+    NotAvailable("ShowMysteriousGauge");
+}
 void HudManager::HideMysteriousGauge() {}
-void HudManager::OpenMysteriousGauge() { NotAvailable("OpenMysteriousGauge"); }
+void HudManager::OpenMysteriousGauge() {
+    NotAvailable("OpenMysteriousGauge");
+}
 void HudManager::CloseMysteriousGauge() {}
-void HudManager::SetMysteriousGauge(int) { NotAvailable("SetMysteriousGauge"); }
-void HudManager::OpenMysteriousBread(const std::string&) { NotAvailable("OpenMysteriousBread"); }
+void HudManager::SetMysteriousGauge(int) {
+    NotAvailable("SetMysteriousGauge");
+}
+void HudManager::OpenMysteriousBread(const std::string&) {
+    NotAvailable("OpenMysteriousBread");
+}
 void HudManager::CloseMysteriousBread() {}
 
 void HudManager::ShowClaimBreadButton() {
@@ -215,7 +283,9 @@ void HudManager::ShowClaimBreadButton() {
     SetVisible(ContinueButton_skin, SdkController::adReady(AdType::Video, "dj_mfzs"));
 }
 
-void HudManager::HideClaimBreadButton() { SetVisible(ClaimBreadButton, false); }
+void HudManager::HideClaimBreadButton() {
+    SetVisible(ClaimBreadButton, false);
+}
 
 void HudManager::ShowClaimBreadInfo() {
     SetVisible(ClaimBreadInfo, true);
@@ -236,13 +306,17 @@ void HudManager::HideMysteriousBinusContents() {
 // ---------------------------------------------------------------------------------------------
 // Roulette: not part of this build yet.
 
-void HudManager::ShowRoulette(int) { NotAvailable("ShowRoulette"); }
+void HudManager::ShowRoulette(int) {
+    NotAvailable("ShowRoulette");
+}
 void HudManager::HideRoulette() {}
 
 // ---------------------------------------------------------------------------------------------
 // Skin window: its pages are not part of this build yet; closing it is.
 
-void HudManager::OpenSkinWindow() { NotAvailable("OpenSkinWindow"); }
+void HudManager::OpenSkinWindow() {
+    NotAvailable("OpenSkinWindow");
+}
 void HudManager::HideSkinWindow() {}
 
 void HudManager::OnNotificationCloseSkinWindow(GameEvent&) {
@@ -252,5 +326,9 @@ void HudManager::OnNotificationCloseSkinWindow(GameEvent&) {
     OpenTutorialInfo();
 }
 
-void HudManager::OnNotificationClickSkinTab(GameEvent&) { NotAvailable("OnNotificationClickSkinTab"); }
-void HudManager::OnNotificationClickGoalTab(GameEvent&) { NotAvailable("OnNotificationClickGoalTab"); }
+void HudManager::OnNotificationClickSkinTab(GameEvent&) {
+    NotAvailable("OnNotificationClickSkinTab");
+}
+void HudManager::OnNotificationClickGoalTab(GameEvent&) {
+    NotAvailable("OnNotificationClickGoalTab");
+}

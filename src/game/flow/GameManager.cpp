@@ -15,6 +15,7 @@
 #include "data/DebugOptions.h"
 #include "data/HapticSetting.h"
 #include "data/OptionSetting.h"
+#include "data/StaticValues.h"
 #include "engine/camera/ImpulseSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
@@ -25,7 +26,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/PaintTargetRegistry.h"
 #include "engine/tween/Tweens.h"
-#include "data/StaticValues.h"
 #include "game/flow/ActionExtensions.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/IBaseGameObject.h"
@@ -50,13 +50,17 @@ namespace {
 constexpr glm::vec3 kGoalFaceTilt{30.0f, 0.0f, 0.0f};
 constexpr float kGoalFaceTiltSeconds = 0.2f;
 
-SoundManager* Sounds() { return SoundManager::Instance(); }
+SoundManager* Sounds() {
+    return SoundManager::Instance();
+}
 
 void Show(const sw::Ref<sw::VirtualCamera>& camera, bool active) {
     if (sw::VirtualCamera* cam = camera.Get()) cam->gameObject()->SetActive(active);
 }
 
-StageSceneManager* Stages() { return StageSceneManager::Instance(); }
+StageSceneManager* Stages() {
+    return StageSceneManager::Instance();
+}
 
 StageData* CurrentStage() {
     StageSceneManager* stages = Stages();
@@ -75,7 +79,8 @@ int32_t ParseSeed(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) {
         if (!text.empty())
-            sw::Log::Warning("GameManager: the stored Seed \"" + text + "\" is not a number; drawing a new one");
+            sw::Log::Warning("GameManager: the stored Seed \"" + text +
+                             "\" is not a number; drawing a new one");
         return 0;
     }
     return value;
@@ -85,7 +90,8 @@ int32_t ParseSeed(const std::string& text) {
 
 int (*GameManager::CurrentMillisecond)() = [] {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() %
+                            1000);
 };
 
 void GameManager::Reflect(sw::Fields<GameManager>& f) {
@@ -104,14 +110,18 @@ void GameManager::Reflect(sw::Fields<GameManager>& f) {
 // ---------------------------------------------------------------------------------------------
 // Start
 
-void GameManager::Awake() { SceneSingleton::Awake(); }
+void GameManager::Awake() {
+    SceneSingleton::Awake();
+}
 
 void GameManager::Start() {
     if (Instance() != this) return;
     StartCoroutine(StartRoutine());
 }
 
-void GameManager::OnDestroy() { SceneSingleton::OnDestroy(); }
+void GameManager::OnDestroy() {
+    SceneSingleton::OnDestroy();
+}
 
 sw::Coroutine GameManager::StartRoutine() {
     // The option menu and the consent window report their shown flags through
@@ -194,7 +204,9 @@ void GameManager::UpdateShowGdpr(bool value) {
     sw::Time::SetTimeScale(value ? 0.0f : 1.0f);
 }
 
-void GameManager::Update() { RefreshLevelText(); }
+void GameManager::Update() {
+    RefreshLevelText();
+}
 
 void GameManager::RefreshLevelText() {
     if (::HudManager* hud = HudManager.Get())
@@ -208,6 +220,10 @@ void GameManager::RefreshLevelText() {
 void GameManager::ReInitGame() {
     m_Level = Data::CurrentLevel();
     m_attemptOpen = false;
+    // A result still running belongs to the course being replaced.
+    if (m_resultRoutine) StopCoroutine(m_resultRoutine);
+    m_resultRoutine = {};
+    m_resultRunning = false;
 
     StageSceneManager* stages = Stages();
     StageData* stage = nullptr;
@@ -218,7 +234,8 @@ void GameManager::ReInitGame() {
         stage = stages->GetCurrentStageData();
     }
     if (!stage) {
-        sw::Log::Error("GameManager: level " + std::to_string(m_Level) + " has no course to prepare");
+        sw::Log::Error("GameManager: level " + std::to_string(m_Level) +
+                       " has no course to prepare");
     } else {
         PushStageLayout(sceneName, *stage, stage->IsBlockBuild);
         RestoreStageLayout(sceneName);
@@ -232,7 +249,8 @@ void GameManager::ReInitGame() {
         }
         for (const sw::Ref<sw::Transform>& root : {stage->FoodRoot, stage->TrapRoot}) {
             if (sw::Transform* t = root.Get())
-                for (IBaseGameObject* item : t->gameObject()->GetComponentsInChildren<IBaseGameObject>(true))
+                for (IBaseGameObject* item :
+                     t->gameObject()->GetComponentsInChildren<IBaseGameObject>(true))
                     item->Initialize();
         }
     }
@@ -296,7 +314,9 @@ void GameManager::PlayLevel(int level) {
     ReInitGame();
 }
 
-void GameManager::RetryLevel() { PlayLevel(Data::CurrentLevel()); }
+void GameManager::RetryLevel() {
+    PlayLevel(Data::CurrentLevel());
+}
 
 void GameManager::SetGameLevel(int level) {
     Data::SetCurrentLevel(level);
@@ -400,14 +420,16 @@ void GameManager::OnNotificationClickCancelSkin(GameEvent&) {
 void GameManager::AddCoin(int coin, const std::string& type_str) {
     // Summed wide so that a huge amount neither wraps around nor turns the balance negative.
     const int64_t sum = static_cast<int64_t>(Data::Coin()) + coin;
-    Data::SetCoin(static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max())));
+    Data::SetCoin(
+        static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max())));
     if (::HudManager* hud = HudManager.Get()) hud->UpdateCoin(Data::Coin());
     if (coin > 0) {
         SendFirebaseEvent::SendEarnVirtualCurrency(type_str, coin);
     } else if (coin < 0) {
         const int64_t spent = -static_cast<int64_t>(coin);
         SendFirebaseEvent::SendSpendVirtualCurrency(
-            type_str, static_cast<int>(std::min<int64_t>(spent, std::numeric_limits<int32_t>::max())));
+            type_str,
+            static_cast<int>(std::min<int64_t>(spent, std::numeric_limits<int32_t>::max())));
     }
 }
 
@@ -416,7 +438,8 @@ void GameManager::ShowRewarded(const std::string& type, std::function<void(bool)
     AdRewardedCallback = std::move(callback);
     ThirdPartyManager* services = StaticValues::ThirdPartyManager();
     if (!services) {
-        sw::Log::Warning("GameManager: no services root for the rewarded advertisement \"" + type + "\"");
+        sw::Log::Warning("GameManager: no services root for the rewarded advertisement \"" + type +
+                         "\"");
         AfterHideRewardedAdEvent(false);
         return;
     }
@@ -454,7 +477,8 @@ sw::GameObject* GameManager::CreateFood(FoodType type) {
 sw::GameObject* GameManager::CreatePhysicsFood(FoodType type) {
     const auto index = static_cast<size_t>(type);
     if (index >= PhysicsFoodPrefabList.size() || !PhysicsFoodPrefabList[index].IsSet()) {
-        sw::Log::Error("GameManager: no physical food template for " + std::string(sw::EnumToString(type)));
+        sw::Log::Error("GameManager: no physical food template for " +
+                       std::string(sw::EnumToString(type)));
         return nullptr;
     }
     return PhysicsFoodPrefabList[index].Instantiate();
@@ -480,7 +504,8 @@ void GameManager::OnPlayerGetFood(Food* food) {
         if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::GetBadFood);
         Haptic(HapticSetting::GetFoodBad());
         ShakeCamera(OptionSetting::BadFoodShakeCameraPow());
-        if (::Player* player = Player.Get()) player->ShakeBody(OptionSetting::BadFoodShakeBodyPow());
+        if (::Player* player = Player.Get())
+            player->ShakeBody(OptionSetting::BadFoodShakeBodyPow());
     } else {
         if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::GetGoodFood);
         Haptic(HapticSetting::GetFoodGood());
@@ -489,7 +514,9 @@ void GameManager::OnPlayerGetFood(Food* food) {
         sw::Log::Warning("GameManager: the live goal face is not available yet");
 }
 
-void GameManager::OnPlayerDropFood(Food*) { Haptic(HapticSetting::DropFood()); }
+void GameManager::OnPlayerDropFood(Food*) {
+    Haptic(HapticSetting::DropFood());
+}
 
 void GameManager::OnPlayerDropAllFood() {
     if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::DropAll);
@@ -542,7 +569,8 @@ void GameManager::GoalCamera() {
             sw::Tweens::LocalRotate(face->transform(), kGoalFaceTilt, kGoalFaceTiltSeconds);
     }
     EndAttempt(AttemptOutcome::Goal);
-    StartCoroutine(ResultDemoCoroutine());
+    m_resultRunning = true;
+    m_resultRoutine = StartCoroutine(ResultDemoCoroutine());
 }
 
 void GameManager::EndAttempt(AttemptOutcome outcome) {
@@ -559,7 +587,8 @@ sw::Coroutine GameManager::ResultDemoCoroutine() {
         ::Player* player = Player.Get();
         const sw::GameObject* face = goal ? goal->ResultFace.Get() : nullptr;
         const Food* upper = player ? player->GetTopToast() : nullptr;
-        if (!face || !upper || upper->transform()->position().y <= face->transform()->position().y - 1.0f)
+        if (!face || !upper ||
+            upper->transform()->position().y <= face->transform()->position().y - 1.0f)
             break;
         co_await sw::WaitForNextFrame();
     }
@@ -567,10 +596,14 @@ sw::Coroutine GameManager::ResultDemoCoroutine() {
         Show(goal->VCamera_Goal, false);
         Show(goal->VCamera_Result, true);
     }
-    sw::Log::Warning("GameManager: the result evaluation is not available yet; the level ends at the goal");
+    sw::Log::Warning(
+        "GameManager: the result evaluation is not available yet; the level ends at the goal");
+    m_resultRunning = false;
 }
 
-void GameManager::StartMysteriousBonus() { StartCoroutine(MysteriousBonusDemoCoroutine()); }
+void GameManager::StartMysteriousBonus() {
+    StartCoroutine(MysteriousBonusDemoCoroutine());
+}
 
 sw::Coroutine GameManager::MysteriousBonusDemoCoroutine() {
     SdkController::creatYsAD(false);
@@ -595,7 +628,8 @@ GameManager::StageLayout GameManager::StageLayout::Instance(const StageData& sta
     return layout;
 }
 
-void GameManager::PushStageLayout(const std::string& sceneName, const StageData& stageData, bool clear) {
+void GameManager::PushStageLayout(const std::string& sceneName, const StageData& stageData,
+                                  bool clear) {
     auto it = m_StageLayoutList.find(sceneName);
     if (it == m_StageLayoutList.end())
         m_StageLayoutList.emplace(sceneName, StageLayout::Instance(stageData));

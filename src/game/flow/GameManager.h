@@ -96,6 +96,8 @@ public:
     int Level() const { return m_Level; }
     // True once the start routine has prepared the first level.
     bool IsReady() const { return m_isReady; }
+    // True while the result sequence of a reached goal runs.
+    bool IsResultRunning() const { return m_resultRunning; }
 
     // --- called by the runner ---
     void OnPlayerDead(::Player::DeadType deadType);
@@ -180,6 +182,8 @@ private:
     bool m_isShowOption = false;
     bool m_isShowGdpr = false;
     bool m_isReady = false;
+    bool m_resultRunning = false;
+    sw::CoroutineHandle m_resultRoutine;
     bool m_attemptOpen = false;
     sw::EventToken m_rewardedToken = 0;
 };

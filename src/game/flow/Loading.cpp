@@ -7,7 +7,9 @@
 
 SW_REGISTER_COMPONENT(Loading)
 
-void Loading::Start() { StartCoroutine(_InitCheck()); }
+void Loading::Start() {
+    StartCoroutine(_InitCheck());
+}
 
 sw::Coroutine Loading::_InitCheck() {
     while (!StaticValues::ThirdPartyManager()) co_await sw::WaitForNextFrame();

@@ -25,7 +25,9 @@ bool RemoteValuesReady() {
 
 }  // namespace
 
-void LoadingScene::Start() { StartCoroutine(StartRoutine()); }
+void LoadingScene::Start() {
+    StartCoroutine(StartRoutine());
+}
 
 sw::Coroutine LoadingScene::StartRoutine() {
     co_await sw::WaitForSeconds(kStartWaitSeconds);
@@ -35,7 +37,8 @@ sw::Coroutine LoadingScene::StartRoutine() {
 
 sw::Coroutine LoadingScene::_InitCheck() {
     while (!StaticValues::ThirdPartyManager()) co_await sw::WaitForNextFrame();
-    if (Online() && !RemoteValuesReady()) co_await sw::WaitUntil([] { return RemoteValuesReady(); });
+    if (Online() && !RemoteValuesReady())
+        co_await sw::WaitUntil([] { return RemoteValuesReady(); });
 
     StageSceneManager* stages = StageSceneManager::Instance();
     // The singleton has logged the missing loader; without courses there is no game to load.
@@ -54,11 +57,13 @@ sw::Coroutine LoadingScene::_InitCheck() {
     while (!load->isDone()) co_await sw::WaitForNextFrame();
     if (!load->error().empty()) {
         // The boot scene stays, so the failure is seen rather than an empty screen.
-        sw::Log::Error("LoadingScene: \"" + nextSceneName + "\" could not be loaded: " + load->error());
+        sw::Log::Error("LoadingScene: \"" + nextSceneName +
+                       "\" could not be loaded: " + load->error());
         co_return;
     }
 
     // Unloading destroys this component; the routine ends with it.
-    const std::shared_ptr<sw::AsyncOperation> unload = sw::Scenes().UnloadSceneAsync(kLoadingSceneName);
+    const std::shared_ptr<sw::AsyncOperation> unload =
+        sw::Scenes().UnloadSceneAsync(kLoadingSceneName);
     while (!unload->isDone()) co_await sw::WaitForNextFrame();
 }

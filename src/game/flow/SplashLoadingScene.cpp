@@ -5,7 +5,9 @@
 
 SW_REGISTER_COMPONENT(SplashLoadingScene)
 
-void SplashLoadingScene::Start() { StartCoroutine(StartRoutine()); }
+void SplashLoadingScene::Start() {
+    StartCoroutine(StartRoutine());
+}
 
 sw::Coroutine SplashLoadingScene::StartRoutine() {
     co_await sw::WaitForSeconds(kStartWaitSeconds);
