@@ -694,6 +694,8 @@ void GameManager::ReplaceFood(bool (*match)(FoodType), FoodType replacement) {
             if (!created) continue;
             sw::Transform* t = created->transform();
             t->SetParent(old->transform()->parent(), true);
+            // In the old item's place among its siblings, so the course's order stays.
+            t->SetSiblingIndex(old->transform()->GetSiblingIndex());
             t->SetPosition(old->transform()->position());
             t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             if (Food* food = created->GetComponent<Food>()) food->InitialHide = old->InitialHide;
