@@ -107,8 +107,10 @@ void HudManager::Update() {
     if (sw::CanvasGroup* group = MainCanvasGroup.Get()) group->SetAlpha(alpha);
     if (sw::CanvasGroup* group = SettingCanvasGroup.Get()) group->SetAlpha(alpha);
     if (sw::GameObject* loading = LoadingInfo.Get()) {
-        // Looked up without the singleton's search so that a missing loader logs nothing here.
-        const StageSceneManager* stages = sw::Scenes().FindObjectOfType<StageSceneManager>();
+        // Searched for only while unknown (the singleton's own search would log every frame).
+        if (!m_stageSceneManager)
+            m_stageSceneManager.Reset(sw::Scenes().FindObjectOfType<StageSceneManager>());
+        const StageSceneManager* stages = m_stageSceneManager.Get();
         const bool show = stages && !stages->IsDone();
         if (loading->activeSelf() != show) loading->SetActive(show);
     }

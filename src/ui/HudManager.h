@@ -25,6 +25,8 @@ class Transform;
 // The result panel, the roulette, the skin window and the mysterious-bonus gauge are not part
 // of this build yet: operations that would show them log that they are not available and
 // change nothing; operations that hide them have nothing to hide.
+class StageSceneManager;
+
 class HudManager : public BaseGameObject {
     SW_COMPONENT(HudManager)
 public:
@@ -151,4 +153,6 @@ private:
     void BindControls();
     static void SetVisible(const sw::Ref<sw::GameObject>& object, bool visible);
     static void NotAvailable(const char* operation);
+
+    sw::Ref<StageSceneManager> m_stageSceneManager;
 };

@@ -23,9 +23,10 @@ namespace {
 
 // The edge lines of the path are at offset +-5 (the runner's m_OfsX scale).
 constexpr float kEdgeOffset = 5.0f;
-// Half-widths, world units, within which the runner touches a food item or a hazard.
-constexpr float kFoodReach = 0.8f;
-constexpr float kHazardReach = 0.75f;
+// Food counts as reached within this share of the touching distance (the trigger spheres
+// sit at different heights); hazards are given this much room beyond it, world units.
+constexpr float kFoodShare = 0.5f;
+constexpr float kHazardMargin = 0.4f;
 // Lane scan step and the largest offset change asked for in one frame.
 constexpr float kLaneStep = 0.25f;
 constexpr float kMaxStepPerFrame = 0.2f;
@@ -70,6 +71,12 @@ void AutoPilot::Collect(Player& player, StageData& stage) {
         m_left = way->GetWayPointListL();
         m_right = way->GetWayPointListR();
     }
+    m_reach = 0.0f;
+    const glm::vec3 scale = player.transform()->lossyScale();
+    for (const sw::SphereCollider* c :
+         player.gameObject()->GetComponentsInChildren<sw::SphereCollider>(false))
+        if (c->gameObject() == player.gameObject() && c->isTrigger)
+            m_reach = std::max(m_reach, c->radius * std::max({scale.x, scale.y, scale.z}));
     m_cumulative.assign(m_centre.size(), 0.0f);
     for (size_t i = 1; i < m_centre.size(); ++i)
         m_cumulative[i] = m_cumulative[i - 1] + glm::length(m_centre[i] - m_centre[i - 1]);
@@ -118,6 +125,7 @@ AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNo
         bestDist = d2;
         best.distance = m_cumulative[i] + std::sqrt(len2) * t;
         best.offset = offset;
+        best.scale = kEdgeOffset / (0.5f * (std::sqrt(l2) + std::sqrt(r2)));
         best.valid = true;
     }
     return best;
@@ -147,8 +155,7 @@ void AutoPilot::PlaceHazard(const sw::Collider& collider, float distanceNow) {
         const PathPoint at = Project(p, distanceNow);
         if (!at.valid) return;
         any = true;
-        // A radius in world units widens the range by its share of the half-width (~5 / 2.5).
-        const float pad = radius * kEdgeOffset / 2.5f;
+        const float pad = (radius + m_reach + kHazardMargin) * at.scale;
         item.distance = std::min(item.distance, at.distance - radius);
         dMax = std::max(dMax, at.distance + radius);
         item.ofsMin = std::min(item.ofsMin, at.offset - pad);
@@ -181,9 +188,16 @@ void AutoPilot::PlaceItems(float distanceNow) {
             continue;
         Item item;
         item.distance = at.distance;
-        item.ofsMin = at.offset;
-        item.ofsMax = at.offset;
+        // Good food is aimed at; bad food is given the whole touching distance and more.
+        const float touch = food->IdleColliderRadius + m_reach;
+        const float pad = touch * kFoodShare * at.scale;
+        item.ofsMin = at.offset - pad;
+        item.ofsMax = at.offset + pad;
         item.weight = food->IsBad() ? kBadFood : (Food::IsHot(food->Type) ? kHotFood : kGoodFood);
+        if (food->IsBad()) {
+            item.ofsMin = at.offset - (touch + kHazardMargin) * at.scale;
+            item.ofsMax = at.offset + (touch + kHazardMargin) * at.scale;
+        }
         m_items.push_back(item);
     }
     for (const sw::Ref<sw::Collider>& ref : m_hazards)
@@ -199,10 +213,7 @@ float AutoPilot::ChooseTarget(float ofsNow, float distanceNow) const {
             const float ahead = item.distance - distanceNow;
             if (ahead > kLookAhead) continue;
             const float nearness = 1.0f / (1.0f + std::max(ahead, 0.0f) / 4.0f);
-            const float reach =
-                (item.weight < 0.0f ? kHazardReach : kFoodReach) * kEdgeOffset / 2.5f;
-            if (lane >= item.ofsMin - reach && lane <= item.ofsMax + reach)
-                score += item.weight * nearness;
+            if (lane >= item.ofsMin && lane <= item.ofsMax) score += item.weight * nearness;
         }
         if (score > bestScore) {
             bestScore = score;

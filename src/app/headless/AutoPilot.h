@@ -46,6 +46,8 @@ private:
     struct PathPoint {
         float distance = 0.0f;
         float offset = 0.0f;
+        // Offset units per world unit across the path there.
+        float scale = 1.0f;
         bool valid = false;
     };
 
@@ -66,6 +68,8 @@ private:
     std::vector<sw::Ref<sw::Collider>> m_hazards;
     std::vector<Item> m_items;
     bool m_collected = false;
+    // The runner's trigger radius, world units.
+    float m_reach = 1.0f;
 
     bool m_touching = false;
     glm::vec2 m_finger{0.0f};

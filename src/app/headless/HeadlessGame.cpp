@@ -151,15 +151,18 @@ HeadlessGame::Result HeadlessGame::Play() {
     if (!Boot()) return Result::Stuck;
     int playShown = 0, continueShown = 0, nextShown = 0;
     int phaseFrames = 0;
+    // Found once: a search of every loaded scene per frame costs more than a frame should.
+    const sw::Ref<GameManager> gameRef(Game());
+    const sw::Ref<StageSceneManager> stagesRef(sw::Scenes().FindObjectOfType<StageSceneManager>());
     while (true) {
-        GameManager* game = Game();
+        GameManager* game = gameRef.Get();
         HudManager* hud = game ? game->HudManager.Get() : nullptr;
         Player* player = game ? game->Player.Get() : nullptr;
         if (!game || !hud || !player) {
             sw::Log::Error("Headless: the game scene lost its controller, HUD or player");
             return Result::Stuck;
         }
-        StageSceneManager* stages = sw::Scenes().FindObjectOfType<StageSceneManager>();
+        StageSceneManager* stages = stagesRef.Get();
 
         switch (m_phase) {
             case Phase::Home:
@@ -200,6 +203,11 @@ HeadlessGame::Result HeadlessGame::Play() {
                     phaseFrames = 0;
                 } else if (PressWhenShown(hud->ContinueButton.Get(), continueShown) |
                            PressWhenShown(hud->NextButton.Get(), nextShown)) {
+                    phaseFrames = 0;
+                } else if (!game->IsResultRunning() && !Visible(hud->ContinueButton) &&
+                           !Visible(hud->NextButton) && phaseFrames > kPressDelayFrames &&
+                           m_options.nextLevelAfterGoal) {
+                    game->NextLevel();
                     phaseFrames = 0;
                 } else if (!game->IsResultRunning() && !Visible(hud->ContinueButton) &&
                            !Visible(hud->NextButton) && phaseFrames > kPressDelayFrames) {

@@ -29,6 +29,10 @@ public:
         bool json = false;
         // A level that fails this many attempts in a row ends the game.
         int maxFailuresInARow = 10;
+        // After a goal that the game follows with nothing (no result screen in this build),
+        // go on to the next level as the result's Next button would. For benchmarks and
+        // tools that need several levels; the command line never sets it.
+        bool nextLevelAfterGoal = false;
     };
 
     struct Attempt {

@@ -77,7 +77,8 @@ protected:
     }
 
     static std::filesystem::path MakeTempDir(const char* prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
         return pattern;
     }
@@ -97,7 +98,8 @@ protected:
     // A course scene of the test's own, added to the build list.
     void AddScene(const std::string& name, const std::string& json) {
         WriteAsset("scenes/" + name + ".json", json);
-        nlohmann::json list = nlohmann::json::parse(std::ifstream(dir_ / "assets/scenes/BuildList.json"));
+        nlohmann::json list =
+            nlohmann::json::parse(std::ifstream(dir_ / "assets/scenes/BuildList.json"));
         list.push_back(name);
         WriteAsset("scenes/BuildList.json", list.dump());
     }
@@ -122,7 +124,9 @@ protected:
     static GameManager* Game() { return HeadlessGame::Game(); }
     static HudManager* Hud() { return Game() ? Game()->HudManager.Get() : nullptr; }
     static Player* Runner() { return Game() ? Game()->Player.Get() : nullptr; }
-    static StageSceneManager* Stages() { return sw::Scenes().FindObjectOfType<StageSceneManager>(); }
+    static StageSceneManager* Stages() {
+        return sw::Scenes().FindObjectOfType<StageSceneManager>();
+    }
     static bool Visible(const sw::Ref<sw::GameObject>& object) {
         return object.Get() && object.Get()->activeInHierarchy();
     }

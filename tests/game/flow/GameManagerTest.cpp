@@ -16,7 +16,9 @@
 namespace {
 
 int g_millisecond = 0;
-int FixedMillisecond() { return g_millisecond; }
+int FixedMillisecond() {
+    return g_millisecond;
+}
 
 // The publisher of a store channel that shows interstitials; remembers, for each one asked
 // for, whether the level was already prepared (play button up, runner idle) at that moment.
@@ -24,11 +26,13 @@ class WatchingPublisher : public sw::SimulatedPublisherSdk {
 public:
     WatchingPublisher() { setting().Channel = "oppo"; }
     bool IsAdAllowedInLevel(std::string_view placement, int level) override {
-        const HudManager* hud = HeadlessGame::Game() ? HeadlessGame::Game()->HudManager.Get() : nullptr;
+        const HudManager* hud =
+            HeadlessGame::Game() ? HeadlessGame::Game()->HudManager.Get() : nullptr;
         const Player* runner = HeadlessGame::Game() ? HeadlessGame::Game()->Player.Get() : nullptr;
         asked.push_back({std::string(placement), level,
-                         hud && hud->PlayButton.Get() && hud->PlayButton.Get()->activeInHierarchy() &&
-                             runner && !runner->IsMove()});
+                         hud && hud->PlayButton.Get() &&
+                             hud->PlayButton.Get()->activeInHierarchy() && runner &&
+                             !runner->IsMove()});
         return SimulatedPublisherSdk::IsAdAllowedInLevel(placement, level);
     }
     struct Asked {
@@ -160,7 +164,8 @@ TEST_F(GameManagerTest, ContinueReplaysTheSameLevelThenAsksForTheFailInterstitia
     ASSERT_EQ(publisher.asked.size(), 1u);
     EXPECT_EQ(publisher.asked[0].placement, "game_fail");
     EXPECT_EQ(publisher.asked[0].level, level);
-    EXPECT_TRUE(publisher.asked[0].levelPrepared) << "the interstitial comes after the level is prepared";
+    EXPECT_TRUE(publisher.asked[0].levelPrepared)
+        << "the interstitial comes after the level is prepared";
 }
 
 TEST_F(GameManagerTest, ADeathReportsItsCauseThenTheLevelEnd) {
@@ -172,10 +177,12 @@ TEST_F(GameManagerTest, ADeathReportsItsCauseThenTheLevelEnd) {
         EXPECT_FALSE(Runner()->IsMove());
         const std::vector<nlohmann::json> events = AnalyticsEvents();
         ASSERT_EQ(events.size(), before + 2);
-        EXPECT_EQ(events[before]["parameters"]["failure_type"], cause == Player::DeadType::Trap ? "trap" : "fall");
+        EXPECT_EQ(events[before]["parameters"]["failure_type"],
+                  cause == Player::DeadType::Trap ? "trap" : "fall");
         EXPECT_EQ(events[before + 1]["name"], "level_end");
         EXPECT_EQ(events[before + 1]["parameters"]["is_clear"], false);
-        EXPECT_EQ(Game()->FallVCamera.Get()->gameObject()->activeSelf(), cause == Player::DeadType::Fall);
+        EXPECT_EQ(Game()->FallVCamera.Get()->gameObject()->activeSelf(),
+                  cause == Player::DeadType::Fall);
         Hud()->ContinueButton.Get()->GetComponent<sw::Button>()->Press();
         Step();
         EXPECT_FALSE(Game()->FallVCamera.Get()->gameObject()->activeSelf());

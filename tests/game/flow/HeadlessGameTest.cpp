@@ -24,7 +24,8 @@ const std::set<std::string> kFoodNames = [] {
 class HeadlessGameTest : public FlowTestWorld {
 protected:
     // One autoplayed game on this world's store; its standard output.
-    std::string PlayOnce(int seed, HeadlessGame::Result& result, std::vector<HeadlessGame::Attempt>& attempts) {
+    std::string PlayOnce(int seed, HeadlessGame::Result& result,
+                         std::vector<HeadlessGame::Attempt>& attempts) {
         std::ostringstream out;
         HeadlessGame::ApplySeed(seed);
         HeadlessGame game({.levels = 1, .json = true}, out);
@@ -50,9 +51,11 @@ TEST_F(HeadlessGameTest, BootsPressesPlayAndSteersToTheGoal) {
     size_t count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
         const nlohmann::json j = nlohmann::json::parse(line);
-        ASSERT_TRUE(j.contains("level") && j.contains("course") && j.contains("outcome") && j.contains("stack"));
+        ASSERT_TRUE(j.contains("level") && j.contains("course") && j.contains("outcome") &&
+                    j.contains("stack"));
         EXPECT_TRUE(j["outcome"] == "goal" || j["outcome"] == "trap" || j["outcome"] == "fall");
-        for (const auto& name : j["stack"]) EXPECT_TRUE(kFoodNames.contains(name.get<std::string>())) << name;
+        for (const auto& name : j["stack"])
+            EXPECT_TRUE(kFoodNames.contains(name.get<std::string>())) << name;
     }
     EXPECT_EQ(count, attempts.size());
     // The policy collects food on the way: the goal is not reached with an empty sandwich.
@@ -79,7 +82,8 @@ TEST_F(HeadlessGameTest, TheSeedIsStoredOnlyInAFreshDataFolder) {
 
 TEST(HeadlessGameFormat, TextAndJsonLines) {
     const HeadlessGame::Attempt attempt{3, "Stage03", "trap", {FoodType::TOMATO, FoodType::POOP}};
-    EXPECT_EQ(HeadlessGame::FormatAttempt(attempt, false), "level 3  course Stage03  trap  stack 2: TOMATO, POOP");
+    EXPECT_EQ(HeadlessGame::FormatAttempt(attempt, false),
+              "level 3  course Stage03  trap  stack 2: TOMATO, POOP");
     EXPECT_EQ(HeadlessGame::FormatAttempt(attempt, true),
               R"({"level":3,"course":"Stage03","outcome":"trap","stack":["TOMATO","POOP"]})");
     const HeadlessGame::Attempt empty{1, "Stage01", "fall", {}};

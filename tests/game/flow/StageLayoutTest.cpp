@@ -49,8 +49,12 @@ const char* const kTestCourse = R"({"objects":[{"name":"Stage",
 
 constexpr float kEps = 1e-4f;
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < kEps; }
-bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - kEps; }
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b) < kEps;
+}
+bool Near(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - kEps;
+}
 
 class StageLayoutTest : public FlowTestWorld {
 protected:
@@ -69,10 +73,12 @@ protected:
     static std::vector<Placement> CourseFood() {
         std::vector<Placement> out;
         const StageData* stage = Stages()->GetCurrentStageData();
-        for (const Food* f : stage->FoodRoot.Get()->gameObject()->GetComponentsInChildren<Food>(true)) {
+        for (const Food* f :
+             stage->FoodRoot.Get()->gameObject()->GetComponentsInChildren<Food>(true)) {
             const sw::Transform* t = f->transform();
-            out.push_back({f->gameObject()->name(), f->Type, t->position(), t->rotation(), t->localRotation(),
-                           t->parent(), f->InitialHide, f->gameObject()->activeSelf()});
+            out.push_back({f->gameObject()->name(), f->Type, t->position(), t->rotation(),
+                           t->localRotation(), t->parent(), f->InitialHide,
+                           f->gameObject()->activeSelf()});
         }
         return out;
     }
@@ -139,11 +145,19 @@ TEST_F(StageLayoutTest, ReplacementKeepsParentsPlacesAndInitialHide) {
         std::map<FoodType, int> expected;
     };
     const Case cases[] = {
-        {false, true,
-         {{FoodType::CHEESE, 3}, {FoodType::GARBAGE, 1}, {FoodType::KRAKEN, 1}, {FoodType::BANANA_PEEL, 1},
+        {false,
+         true,
+         {{FoodType::CHEESE, 3},
+          {FoodType::GARBAGE, 1},
+          {FoodType::KRAKEN, 1},
+          {FoodType::BANANA_PEEL, 1},
           {FoodType::TOMATO, 1}}},
-        {true, false,
-         {{FoodType::POOP, 2}, {FoodType::SOCKS, 1}, {FoodType::LETTUCE, 3}, {FoodType::TOMATO, 1}}},
+        {true,
+         false,
+         {{FoodType::POOP, 2},
+          {FoodType::SOCKS, 1},
+          {FoodType::LETTUCE, 3},
+          {FoodType::TOMATO, 1}}},
         {false, false, {{FoodType::CHEESE, 3}, {FoodType::LETTUCE, 3}, {FoodType::TOMATO, 1}}},
     };
     AddScene("Stage_Test", kTestCourse);
@@ -165,14 +179,15 @@ TEST_F(StageLayoutTest, ReplacementKeepsParentsPlacesAndInitialHide) {
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->gameObject()->name(), "Block");
         // Hierarchy order is kept: item k stands where the k-th authored item stood.
-        const glm::vec3 authoredLocal[] = {{-2, 0, 0}, {0, 0, 3}, {2, 0, 6}, {-2, 0, 9},
+        const glm::vec3 authoredLocal[] = {{-2, 0, 0}, {0, 0, 3},  {2, 0, 6}, {-2, 0, 9},
                                            {0, 0, 12}, {2, 0, 15}, {0, 0, 18}};
         ASSERT_EQ(food.size(), 7u);
         for (size_t i = 0; i < food.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(food[i].parent, block);
             EXPECT_TRUE(Near(food[i].position, block->TransformPoint(authoredLocal[i])));
-            const bool replaced = (!c.enablePoop && (i <= 2)) || (!c.enableBadFood && i >= 3 && i <= 5);
+            const bool replaced =
+                (!c.enablePoop && (i <= 2)) || (!c.enableBadFood && i >= 3 && i <= 5);
             if (replaced) {
                 EXPECT_TRUE(Near(food[i].localRotation, glm::quat(1, 0, 0, 0)));
             }
@@ -184,12 +199,15 @@ TEST_F(StageLayoutTest, ReplacementKeepsParentsPlacesAndInitialHide) {
         const GameManager::StageLayout* layout = Game()->GetStageLayout("Stage_Test");
         ASSERT_NE(layout, nullptr);
         ASSERT_EQ(layout->m_FoodInfoList.size(), 7u);
-        for (const GameManager::FoodInfo& info : layout->m_FoodInfoList) EXPECT_NE(info.Object.Get(), nullptr);
+        for (const GameManager::FoodInfo& info : layout->m_FoodInfoList)
+            EXPECT_NE(info.Object.Get(), nullptr);
 
         // A replaced item moves with its block.
-        sw::Transform* blockTransform = Stages()->GetCurrentStageData()->FoodRoot.Get()->Find("Block");
+        sw::Transform* blockTransform =
+            Stages()->GetCurrentStageData()->FoodRoot.Get()->Find("Block");
         ASSERT_NE(blockTransform, nullptr);
-        const glm::vec3 before = layout->m_FoodInfoList.front().Object.Get()->transform()->position();
+        const glm::vec3 before =
+            layout->m_FoodInfoList.front().Object.Get()->transform()->position();
         blockTransform->SetPosition(blockTransform->position() + glm::vec3(0, 0, 2));
         EXPECT_TRUE(Near(layout->m_FoodInfoList.front().Object.Get()->transform()->position(),
                          before + glm::vec3(0, 0, 2)));
