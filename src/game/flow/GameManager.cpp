@@ -38,6 +38,7 @@
 #include "game/stage/StageSceneManager.h"
 #include "publisher/SdkController.h"
 #include "services/EventContrl.h"
+#include "services/GDPR_UI.h"
 #include "services/SendFirebaseEvent.h"
 #include "services/ThirdPartyManager.h"
 #include "ui/HudManager.h"
@@ -104,7 +105,8 @@ void GameManager::Reflect(sw::Fields<GameManager>& f) {
         .Field("CameraController", &GameManager::CameraController)
         .Field("FallCameraPos", &GameManager::FallCameraPos)
         .Field("FallVCamera", &GameManager::FallVCamera)
-        .Field("ImpulseSource", &GameManager::ImpulseSource);
+        .Field("ImpulseSource", &GameManager::ImpulseSource)
+        .Field("gdpr", &GameManager::gdpr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,8 +126,12 @@ void GameManager::OnDestroy() {
 }
 
 sw::Coroutine GameManager::StartRoutine() {
-    // The option menu and the consent window report their shown flags through
-    // UpdateShowOption and UpdateShowGdpr.
+    if (GDPR_UI* consent = gdpr.Get()) {
+        consent->OnChangeIsShowGdpr()
+            .Subscribe([](bool shown) { sw::Time::SetTimeScale(shown ? 0.0f : 1.0f); })
+            .AddTo(this);
+    }
+    // The option menu reports its shown flag through UpdateShowOption.
 
     if (StageSceneManager* stages = Stages(); stages && !stages->IsDone()) stages->LoadAllStage();
     while (true) {
@@ -196,11 +202,6 @@ void GameManager::AttachHandlers() {
 
 void GameManager::UpdateShowOption(bool value) {
     m_isShowOption = value;
-    sw::Time::SetTimeScale(value ? 0.0f : 1.0f);
-}
-
-void GameManager::UpdateShowGdpr(bool value) {
-    m_isShowGdpr = value;
     sw::Time::SetTimeScale(value ? 0.0f : 1.0f);
 }
 

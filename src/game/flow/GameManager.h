@@ -28,6 +28,7 @@ class VirtualCamera;
 }  // namespace sw
 class CameraController;
 class Food;
+class GDPR_UI;
 class FollowTarget;
 class HudManager;
 class StageData;
@@ -68,6 +69,8 @@ public:
     sw::Ref<FollowTarget> FallCameraPos;
     sw::Ref<sw::VirtualCamera> FallVCamera;
     sw::Ref<sw::ImpulseSource> ImpulseSource;
+    // The consent window; the game is paused while it is shown.
+    sw::Ref<GDPR_UI> gdpr;
 
     // --- mysterious bonus (written by the skin offer's handlers) ---
     bool m_bMysteriousBonusDemo = false;
@@ -121,8 +124,6 @@ public:
     void PlaySound_Cick();
     // The option menu's shown flag: pauses the game while it is true.
     void UpdateShowOption(bool value);
-    // The consent window's shown flag: pauses the game while it is true.
-    void UpdateShowGdpr(bool value);
 
     // --- HUD and runner handlers ---
     void OnClickPlayButton();
@@ -180,7 +181,6 @@ private:
     std::map<std::string, StageLayout> m_StageLayoutList;
     float m_LastHapticTime = 0.0f;
     bool m_isShowOption = false;
-    bool m_isShowGdpr = false;
     bool m_isReady = false;
     bool m_resultRunning = false;
     sw::CoroutineHandle m_resultRoutine;
