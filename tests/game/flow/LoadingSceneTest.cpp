@@ -94,4 +94,35 @@ TEST_F(LoadingSceneTest, MainComesOnTopOfTheCoursesAndTheBootSceneGoes) {
     EXPECT_EQ(shown, 1);
 }
 
+TEST_F(LoadingSceneTest, LoadersThatGoStraightToMainLeaveTheCoursesToTheController) {
+    struct Case {
+        const char* loader;
+        sw::NetworkReachability network;
+    };
+    const Case cases[] = {
+        {R"({"type":"SplashLoadingScene"})", sw::NetworkReachability::ReachableViaLocalArea},
+        {R"({"type":"Loading","nextSceneName":"Main"})", sw::NetworkReachability::NotReachable},
+        {R"({"type":"Loading","nextSceneName":"Main"})",
+         sw::NetworkReachability::ReachableViaCarrier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loader);
+        device.SetInternetReachability(c.network);
+        AddScene("Splash", std::string(R"({"objects":[
+            {"name":"CheckThridParty","components":[{"type":"CheckThridParty","manager":"ThirdPartyManager"}]},
+            {"name":"StageSceneManager","components":[{"type":"StageSceneManager"}]},
+            {"name":"Loader","components":[)") +
+                               c.loader + "]}]}");
+        sw::Engine launch;
+        engine().scenes().LoadBuildList();
+        ASSERT_NE(engine().scenes().LoadScene("Splash"), nullptr);
+        int frames = 0;
+        while (!(Game() && Game()->IsReady()) && frames++ < kBootFrames) Step();
+        ASSERT_TRUE(Game() && Game()->IsReady());
+        EXPECT_EQ(engine().scenes().GetSceneByName("Splash"), nullptr);
+        EXPECT_NE(engine().scenes().GetSceneByName("Stage_Blank"), nullptr);
+        EXPECT_TRUE(Stages()->IsDone());
+    }
+}
+
 }  // namespace
