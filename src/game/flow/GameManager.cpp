@@ -128,7 +128,12 @@ void GameManager::OnDestroy() {
 sw::Coroutine GameManager::StartRoutine() {
     if (GDPR_UI* consent = gdpr.Get()) {
         consent->OnChangeIsShowGdpr()
-            .Subscribe([](bool shown) { sw::Time::SetTimeScale(shown ? 0.0f : 1.0f); })
+            .Subscribe([self = sw::Ref<GameManager>(this)](bool shown) {
+                if (GameManager* g = self.Get()) {
+                    g->m_isShowGdpr = shown;
+                    g->ApplyPause();
+                }
+            })
             .AddTo(this);
     }
     // The option menu reports its shown flag through UpdateShowOption.
@@ -202,7 +207,12 @@ void GameManager::AttachHandlers() {
 
 void GameManager::UpdateShowOption(bool value) {
     m_isShowOption = value;
-    sw::Time::SetTimeScale(value ? 0.0f : 1.0f);
+    ApplyPause();
+}
+
+void GameManager::ApplyPause() {
+    // Either window keeps the game paused; closing one must not resume under the other.
+    sw::Time::SetTimeScale(m_isShowOption || m_isShowGdpr ? 0.0f : 1.0f);
 }
 
 void GameManager::Update() {

@@ -122,7 +122,7 @@ public:
     // At most one vibration per HapticWaitSecond; ones inside the interval are dropped.
     void Haptic(sw::HapticPattern type);
     void PlaySound_Cick();
-    // The option menu's shown flag: pauses the game while it is true.
+    // The option menu's shown flag: the game is paused while it or the consent window shows.
     void UpdateShowOption(bool value);
 
     // --- HUD and runner handlers ---
@@ -176,11 +176,13 @@ private:
     void RefreshLevelText();
     void ReplaceFood(bool (*match)(FoodType), FoodType replacement);
     void EndAttempt(AttemptOutcome outcome);
+    void ApplyPause();
 
     int32_t m_Level = 0;
     std::map<std::string, StageLayout> m_StageLayoutList;
     float m_LastHapticTime = 0.0f;
     bool m_isShowOption = false;
+    bool m_isShowGdpr = false;
     bool m_isReady = false;
     bool m_resultRunning = false;
     sw::CoroutineHandle m_resultRoutine;

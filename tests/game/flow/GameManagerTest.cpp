@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/runner/Player.h"
 #include "game/stage/StageOrderSetting.h"
+#include "services/GDPR_UI.h"
 
 namespace {
 
@@ -210,6 +211,27 @@ TEST_F(GameManagerTest, SetGameLevelPreparesTheCourseWithoutStartingIt) {
     EXPECT_EQ(shown, order[1].rfind("Stage", 0) == 0 ? order[1] : Stages()->BlankSceneName);
     Step(60);
     EXPECT_FALSE(Runner()->IsMove()) << "the run waits for the play button";
+}
+
+TEST_F(GameManagerTest, TheGameIsPausedWhileTheConsentWindowOrTheOptionMenuShows) {
+    ASSERT_TRUE(Boot());
+    GDPR_UI* consent = Game()->gdpr.Get();
+    ASSERT_NE(consent, nullptr);
+    ASSERT_FALSE(consent->IsShowGdpr());
+    EXPECT_EQ(sw::Time::timeScale(), 1.0f);
+    struct Case {
+        bool consent;
+        bool options;
+        float timeScale;
+    };
+    // Applied in order: closing one window keeps the pause while the other still shows.
+    const Case cases[] = {
+        {true, false, 0.0f}, {true, true, 0.0f}, {false, true, 0.0f}, {false, false, 1.0f}};
+    for (const Case& c : cases) {
+        consent->SetIsShowGdpr(c.consent);
+        Game()->UpdateShowOption(c.options);
+        EXPECT_EQ(sw::Time::timeScale(), c.timeScale) << c.consent << c.options;
+    }
 }
 
 }  // namespace
