@@ -42,6 +42,7 @@
 #include "services/SendFirebaseEvent.h"
 #include "services/ThirdPartyManager.h"
 #include "ui/HudManager.h"
+#include "ui/OptionMenu.h"
 
 SW_REGISTER_COMPONENT(GameManager)
 
@@ -106,6 +107,7 @@ void GameManager::Reflect(sw::Fields<GameManager>& f) {
         .Field("FallCameraPos", &GameManager::FallCameraPos)
         .Field("FallVCamera", &GameManager::FallVCamera)
         .Field("ImpulseSource", &GameManager::ImpulseSource)
+        .Field("optionMenu", &GameManager::optionMenu)
         .Field("gdpr", &GameManager::gdpr);
 }
 
@@ -126,17 +128,21 @@ void GameManager::OnDestroy() {
 }
 
 sw::Coroutine GameManager::StartRoutine() {
+    const sw::Ref<GameManager> self(this);
     if (GDPR_UI* consent = gdpr.Get()) {
         consent->OnChangeIsShowGdpr()
-            .Subscribe([self = sw::Ref<GameManager>(this)](bool shown) {
-                if (GameManager* g = self.Get()) {
-                    g->m_isShowGdpr = shown;
-                    g->ApplyPause();
-                }
+            .Subscribe([self](bool shown) {
+                if (GameManager* g = self.Get()) g->UpdateShowGdpr(shown);
             })
             .AddTo(this);
     }
-    // The option menu reports its shown flag through UpdateShowOption.
+    if (::OptionMenu* menu = optionMenu.Get()) {
+        menu->IsShowObservable()
+            .Subscribe([self](bool shown) {
+                if (GameManager* g = self.Get()) g->UpdateShowOption(shown);
+            })
+            .AddTo(this);
+    }
 
     if (StageSceneManager* stages = Stages(); stages && !stages->IsDone()) stages->LoadAllStage();
     while (true) {
@@ -207,12 +213,14 @@ void GameManager::AttachHandlers() {
 
 void GameManager::UpdateShowOption(bool value) {
     m_isShowOption = value;
-    ApplyPause();
+    // The menu's checker restores the speed it saved when the menu opened; a consent window
+    // still up keeps the pause.
+    if (value || m_isShowGdpr) sw::Time::SetTimeScale(0.0f);
 }
 
-void GameManager::ApplyPause() {
-    // Either window keeps the game paused; closing one must not resume under the other.
-    sw::Time::SetTimeScale(m_isShowOption || m_isShowGdpr ? 0.0f : 1.0f);
+void GameManager::UpdateShowGdpr(bool value) {
+    m_isShowGdpr = value;
+    sw::Time::SetTimeScale(value || m_isShowOption ? 0.0f : 1.0f);
 }
 
 void GameManager::Update() {

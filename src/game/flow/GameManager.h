@@ -29,6 +29,7 @@ class VirtualCamera;
 class CameraController;
 class Food;
 class GDPR_UI;
+class OptionMenu;
 class FollowTarget;
 class HudManager;
 class StageData;
@@ -69,7 +70,8 @@ public:
     sw::Ref<FollowTarget> FallCameraPos;
     sw::Ref<sw::VirtualCamera> FallVCamera;
     sw::Ref<sw::ImpulseSource> ImpulseSource;
-    // The consent window; the game is paused while it is shown.
+    // The option menu and the consent window; the game is paused while either is shown.
+    sw::Ref<::OptionMenu> optionMenu;
     sw::Ref<GDPR_UI> gdpr;
 
     // --- mysterious bonus (written by the skin offer's handlers) ---
@@ -122,7 +124,8 @@ public:
     // At most one vibration per HapticWaitSecond; ones inside the interval are dropped.
     void Haptic(sw::HapticPattern type);
     void PlaySound_Cick();
-    // The option menu's shown flag: the game is paused while it or the consent window shows.
+    // The option menu's shown flag. Showing it pauses; resuming is left to the menu's own
+    // checker, which gives back the clock speed it saved, unless the consent window shows.
     void UpdateShowOption(bool value);
 
     // --- HUD and runner handlers ---
@@ -176,7 +179,7 @@ private:
     void RefreshLevelText();
     void ReplaceFood(bool (*match)(FoodType), FoodType replacement);
     void EndAttempt(AttemptOutcome outcome);
-    void ApplyPause();
+    void UpdateShowGdpr(bool value);
 
     int32_t m_Level = 0;
     std::map<std::string, StageLayout> m_StageLayoutList;

@@ -13,6 +13,7 @@
 #include "game/runner/Player.h"
 #include "game/stage/StageOrderSetting.h"
 #include "services/GDPR_UI.h"
+#include "ui/OptionMenu.h"
 
 namespace {
 
@@ -216,22 +217,31 @@ TEST_F(GameManagerTest, SetGameLevelPreparesTheCourseWithoutStartingIt) {
 TEST_F(GameManagerTest, TheGameIsPausedWhileTheConsentWindowOrTheOptionMenuShows) {
     ASSERT_TRUE(Boot());
     GDPR_UI* consent = Game()->gdpr.Get();
-    ASSERT_NE(consent, nullptr);
+    OptionMenu* menu = Game()->optionMenu.Get();
+    ASSERT_TRUE(consent && menu);
     ASSERT_FALSE(consent->IsShowGdpr());
     EXPECT_EQ(sw::Time::timeScale(), 1.0f);
-    struct Case {
+    struct Step {
         bool consent;
-        bool options;
+        bool menu;
         float timeScale;
     };
     // Applied in order: closing one window keeps the pause while the other still shows.
-    const Case cases[] = {
-        {true, false, 0.0f}, {true, true, 0.0f}, {false, true, 0.0f}, {false, false, 1.0f}};
-    for (const Case& c : cases) {
-        consent->SetIsShowGdpr(c.consent);
-        Game()->UpdateShowOption(c.options);
-        EXPECT_EQ(sw::Time::timeScale(), c.timeScale) << c.consent << c.options;
+    const Step steps[] = {{true, false, 0.0f},  {true, true, 0.0f},  {false, true, 0.0f},
+                          {false, false, 1.0f}, {false, true, 0.0f}, {true, true, 0.0f},
+                          {true, false, 0.0f},  {false, false, 1.0f}};
+    for (const Step& step : steps) {
+        consent->SetIsShowGdpr(step.consent);
+        if (step.menu != menu->IsShow()) step.menu ? menu->ShowMenu() : menu->HideMenu();
+        EXPECT_EQ(sw::Time::timeScale(), step.timeScale) << step.consent << step.menu;
     }
+    // The menu gives back the clock speed it found.
+    sw::Time::SetTimeScale(0.5f);
+    menu->ShowMenu();
+    EXPECT_EQ(sw::Time::timeScale(), 0.0f);
+    menu->HideMenu();
+    EXPECT_EQ(sw::Time::timeScale(), 0.5f);
+    sw::Time::SetTimeScale(1.0f);
 }
 
 }  // namespace
