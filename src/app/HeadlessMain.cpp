@@ -1,5 +1,9 @@
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+#include <optional>
+
+#include "app/headless/HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,7 +14,8 @@
 
 namespace {
 
-int RunGame(int frames) {
+// Boots the first scene of the build list and steps frames at a fixed delta.
+int RunFrames(int frames) {
     sw::Engine engine;
     if (!engine.scenes().LoadBuildList()) return 1;
     if (engine.scenes().buildList().empty()) {
@@ -18,23 +23,32 @@ int RunGame(int frames) {
         return 1;
     }
     if (!engine.scenes().LoadScene(engine.scenes().buildList().front())) return 1;
-    engine.StepFrames(frames, 1.0f / 60.0f);
+    engine.StepFrames(frames, HeadlessGame::kStep);
     return 0;
 }
 
 }  // namespace
 
-// Runs the game without a display: boots the first scene of the build list and steps
-// frames at a fixed delta.
+// Runs the game without a display. With --autoplay the autopilot plays it and one line per
+// level attempt goes to standard output (the log goes to standard error).
 int main(int argc, char** argv) {
     CLI::App app{"Stackwich (headless)"};
     int frames = 600;
     bool headless = true;
-    app.add_flag("--headless", headless, "Run without a display (always on for this program)");
-    int seed = 0;
+    bool autoplay = false;
+    bool json = false;
+    int levels = 1;
+    std::optional<int> seed;
     std::string dataDir;
-    app.add_option("--frames", frames, "Frames to step at 1/60 s");
-    app.add_option("--seed", seed, "Seed of the shared random generator");
+    app.add_flag("--headless", headless, "Run without a display (always on for this program)");
+    app.add_flag("--autoplay", autoplay, "Let the autopilot play; one line per level attempt");
+    app.add_option("--levels", levels, "With --autoplay: goals to reach before ending")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--json", json, "With --autoplay: one JSON object per attempt instead of text");
+    app.add_option("--frames", frames, "Without --autoplay: frames to step at 1/60 s");
+    app.add_option("--seed", seed,
+                   "Seed of the shared random generator; stored as the player's seed in a fresh "
+                   "data folder");
     app.add_option("--data-dir", dataDir,
                    "Folder for saved preferences (else $STACKWICH_DATA_DIR, "
                    "$XDG_DATA_HOME/stackwich, ~/.local/share/stackwich)");
@@ -44,10 +58,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (!analyticsLog.empty() && !SendEvent::SetLogFile(analyticsLog)) return 1;
 
-    sw::Random::InitState(seed);
+    sw::Random::InitState(seed.value_or(0));
     sw::DataDirectory::SetCommandLineValue(dataDir);
     sw::Prefs::Open();
-    int result = RunGame(frames);
+    int result = 0;
+    if (autoplay) {
+        HeadlessGame::ApplySeed(seed);
+        HeadlessGame game({.levels = levels, .json = json}, std::cout);
+        result = static_cast<int>(game.Play());
+    } else {
+        result = RunFrames(frames);
+    }
     sw::Prefs::Close();
     return result;
 }

@@ -1,0 +1,122 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/headless/HeadlessGame.h"
+#include "data/AppData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Prefs.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LoadingScene.h"
+#include "game/stage/StageSceneManager.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// A fresh preference store in a temp folder for one measurement.
+class TempPrefs {
+public:
+    TempPrefs() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sw-bootbench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dir_ = pattern;
+        store_ = std::make_unique<sw::PreferenceStore>(dir_ / sw::PreferenceStore::kFileName);
+        sw::Prefs::Use(store_.get());
+        AppData::ResetInstance();
+    }
+    ~TempPrefs() {
+        AppData::ResetInstance();
+        sw::Prefs::Close();
+        store_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<sw::PreferenceStore> store_;
+};
+
+// Peak resident memory of this process (VmHWM), in MiB; 0 where /proc is missing.
+double PeakResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        double kib = 0;
+        fields >> kib;
+        return kib / 1024.0;
+    }
+    return 0.0;
+}
+
+// The real boot from "Loading" to the first prepared level, with every course scene of the
+// stage order loaded, timed without the loader's 2-second start wait: the loader's routine
+// after the wait is started at once.
+void BM_BootToPreparedLevel(benchmark::State& state) {
+    sw::Log::SetConsoleEnabled(false);
+    int64_t frames = 0;
+    size_t courses = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TempPrefs prefs;
+        {
+            sw::Engine engine;
+            engine.scenes().LoadBuildList();
+            state.ResumeTiming();
+            engine.scenes().LoadScene("Loading");
+            engine.Step(kStep);
+            LoadingScene* loader = engine.scenes().FindObjectOfType<LoadingScene>();
+            loader->StopAllCoroutines();
+            loader->StartCoroutine(loader->_InitCheck());
+            GameManager* game = nullptr;
+            while (!(game && game->IsReady())) {
+                engine.Step(kStep);
+                ++frames;
+                game = engine.scenes().FindObjectOfType<GameManager>();
+            }
+            state.PauseTiming();
+            courses = engine.scenes().FindObjectOfType<StageSceneManager>()->StageSceneList.size();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["frames"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["courseScenes"] = static_cast<double>(courses);
+    sw::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_BootToPreparedLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The headless game autoplayed through 5 levels (the next level follows each goal); the
+// counter is the process's peak resident memory afterwards.
+void BM_HeadlessFiveLevelsPeakMemory(benchmark::State& state) {
+    sw::Log::SetConsoleEnabled(false);
+    int goals = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        TempPrefs prefs;
+        HeadlessGame::ApplySeed(7);
+        std::ostringstream out;
+        HeadlessGame game({.levels = 5, .json = true, .nextLevelAfterGoal = true}, out);
+        game.Play();
+        goals = game.Goals();
+        frames = game.Frames();
+    }
+    state.counters["goals"] = goals;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["peakMiB"] = PeakResidentMiB();
+    sw::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_HeadlessFiveLevelsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

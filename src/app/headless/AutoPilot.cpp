@@ -1,0 +1,282 @@
+#include "app/headless/AutoPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputState.h"
+#include "engine/input/TouchPhase.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/runner/Food.h"
+#include "game/runner/Player.h"
+#include "game/stage/StageData.h"
+#include "game/stage/TriggerObject.h"
+#include "game/stage/WayPointMove.h"
+
+namespace {
+
+// The edge lines of the path are at offset +-5 (the runner's m_OfsX scale).
+constexpr float kEdgeOffset = 5.0f;
+// Food counts as reached within this share of the touching distance (the trigger spheres
+// sit at different heights); hazards are given this much room beyond it, world units.
+constexpr float kFoodShare = 0.5f;
+constexpr float kHazardMargin = 0.4f;
+// Lane scan step and the largest offset change asked for in one frame.
+constexpr float kLaneStep = 0.25f;
+constexpr float kMaxStepPerFrame = 0.2f;
+// Below this the finger lifts (a resting finger would keep the last drag step going).
+constexpr float kDeadBand = 0.02f;
+// Weights of what lies in a lane.
+constexpr float kGoodFood = 1.0f;
+constexpr float kHotFood = 0.3f;
+constexpr float kBadFood = -3.0f;
+constexpr float kHazard = -12.0f;
+constexpr float kGoodGate = 2.0f;
+constexpr float kBadGate = -4.0f;
+constexpr float kCentrePull = 0.03f;
+constexpr float kInertia = 0.06f;
+// Projections farther off the path than this many half-widths are scenery, not course.
+constexpr float kOffPath = 2.0f;
+constexpr int kFinger = 0;
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+}  // namespace
+
+void AutoPilot::Reset() {
+    m_collected = false;
+    m_food.clear();
+    m_hazards.clear();
+    m_items.clear();
+    m_centre.clear();
+    m_left.clear();
+    m_right.clear();
+    m_cumulative.clear();
+    m_target = 0.0f;
+}
+
+void AutoPilot::Collect(Player& player, StageData& stage) {
+    m_collected = true;
+    if (WayPointMove* way = player.WayPointMove.Get()) {
+        m_centre = way->GetWayPointList();
+        m_left = way->GetWayPointListL();
+        m_right = way->GetWayPointListR();
+    }
+    m_reach = 0.0f;
+    const glm::vec3 scale = player.transform()->lossyScale();
+    for (const sw::SphereCollider* c :
+         player.gameObject()->GetComponentsInChildren<sw::SphereCollider>(false))
+        if (c->gameObject() == player.gameObject() && c->isTrigger)
+            m_reach = std::max(m_reach, c->radius * std::max({scale.x, scale.y, scale.z}));
+    m_cumulative.assign(m_centre.size(), 0.0f);
+    for (size_t i = 1; i < m_centre.size(); ++i)
+        m_cumulative[i] = m_cumulative[i - 1] + glm::length(m_centre[i] - m_centre[i - 1]);
+
+    if (const sw::Transform* food = stage.FoodRoot.Get())
+        for (Food* item : food->gameObject()->GetComponentsInChildren<Food>(true))
+            m_food.emplace_back(item);
+    for (const sw::Ref<sw::Transform>& root : {stage.TrapRoot, stage.GridRoot}) {
+        const sw::Transform* t = root.Get();
+        if (!t) continue;
+        for (sw::Collider* c : t->gameObject()->GetComponentsInChildren<sw::Collider>(true)) {
+            const sw::GameObject* go = c->gameObject();
+            if (go->CompareTag("Trap") || go->CompareTag("Wall") ||
+                go->GetComponent<TriggerObject>())
+                m_hazards.emplace_back(c);
+        }
+    }
+}
+
+AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNow) const {
+    PathPoint best;
+    const size_t n = m_centre.size();
+    if (n < 2 || m_left.size() != n || m_right.size() != n) return best;
+    float bestDist = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (m_cumulative[i + 1] < distanceNow - kLookAhead) continue;
+        if (m_cumulative[i] > distanceNow + 2.0f * kLookAhead) break;
+        const glm::vec3 seg = Flat(m_centre[i + 1] - m_centre[i]);
+        const float len2 = glm::dot(seg, seg);
+        const float t =
+            len2 > 0.0f ? std::clamp(glm::dot(Flat(world - m_centre[i]), seg) / len2, 0.0f, 1.0f)
+                        : 0.0f;
+        const glm::vec3 c = m_centre[i] + (m_centre[i + 1] - m_centre[i]) * t;
+        const float d2 = glm::dot(Flat(world - c), Flat(world - c));
+        if (d2 >= bestDist) continue;
+        const glm::vec3 l = Flat(m_left[i] + (m_left[i + 1] - m_left[i]) * t - c);
+        const glm::vec3 r = Flat(m_right[i] + (m_right[i + 1] - m_right[i]) * t - c);
+        const float l2 = glm::dot(l, l);
+        const float r2 = glm::dot(r, r);
+        if (l2 <= 0.0f || r2 <= 0.0f) continue;
+        const glm::vec3 v = Flat(world - c);
+        const float towardsRight = glm::dot(v, r);
+        const float offset = towardsRight >= 0.0f ? kEdgeOffset * towardsRight / r2
+                                                  : -kEdgeOffset * glm::dot(v, l) / l2;
+        if (std::fabs(offset) > kOffPath * kEdgeOffset) continue;
+        bestDist = d2;
+        best.distance = m_cumulative[i] + std::sqrt(len2) * t;
+        best.offset = offset;
+        best.scale = kEdgeOffset / (0.5f * (std::sqrt(l2) + std::sqrt(r2)));
+        best.valid = true;
+    }
+    return best;
+}
+
+void AutoPilot::PlaceHazard(const sw::Collider& collider, float distanceNow) {
+    const sw::GameObject* go = collider.gameObject();
+    if (!collider.enabled() || !go->activeInHierarchy()) return;
+    float weight = kHazard;
+    if (const auto* trigger = go->GetComponent<TriggerObject>()) {
+        if (trigger->Message == "CreateFoodGood")
+            weight = kGoodGate;
+        else if (trigger->Message == "CreateFoodBad")
+            weight = kBadGate;
+        else if (!go->CompareTag("Trap") && !go->CompareTag("Wall"))
+            return;
+    }
+    const sw::Transform* t = go->transform();
+    Item item;
+    item.weight = weight;
+    item.distance = std::numeric_limits<float>::max();
+    float dMax = std::numeric_limits<float>::lowest();
+    item.ofsMin = std::numeric_limits<float>::max();
+    item.ofsMax = std::numeric_limits<float>::lowest();
+    bool any = false;
+    const auto add = [&](const glm::vec3& p, float radius) {
+        const PathPoint at = Project(p, distanceNow);
+        if (!at.valid) return;
+        any = true;
+        const float pad = (radius + m_reach + kHazardMargin) * at.scale;
+        item.distance = std::min(item.distance, at.distance - radius);
+        dMax = std::max(dMax, at.distance + radius);
+        item.ofsMin = std::min(item.ofsMin, at.offset - pad);
+        item.ofsMax = std::max(item.ofsMax, at.offset + pad);
+    };
+    if (const auto* box = dynamic_cast<const sw::BoxCollider*>(&collider)) {
+        const glm::vec3 h = box->size * 0.5f;
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y,
+                                   (k & 4) ? h.z : -h.z};
+            add(t->TransformPoint(box->center + corner), 0.0f);
+        }
+    } else if (const auto* sphere = dynamic_cast<const sw::SphereCollider*>(&collider)) {
+        const glm::vec3 s = t->lossyScale();
+        add(t->TransformPoint(sphere->center), sphere->radius * std::max({s.x, s.y, s.z}));
+    } else {
+        add(t->TransformPoint(collider.center), 1.0f);
+    }
+    if (!any || dMax < distanceNow - 1.0f) return;
+    m_items.push_back(item);
+}
+
+void AutoPilot::PlaceItems(float distanceNow) {
+    m_items.clear();
+    for (const sw::Ref<Food>& ref : m_food) {
+        const Food* food = ref.Get();
+        if (!food || !food->gameObject()->activeInHierarchy() || food->Parent()) continue;
+        const PathPoint at = Project(food->transform()->position(), distanceNow);
+        if (!at.valid || at.distance < distanceNow - 0.5f || at.distance > distanceNow + kLookAhead)
+            continue;
+        Item item;
+        item.distance = at.distance;
+        // Good food is aimed at; bad food is given the whole touching distance and more.
+        const float touch = food->IdleColliderRadius + m_reach;
+        const float pad = touch * kFoodShare * at.scale;
+        item.ofsMin = at.offset - pad;
+        item.ofsMax = at.offset + pad;
+        item.weight = food->IsBad() ? kBadFood : (Food::IsHot(food->Type) ? kHotFood : kGoodFood);
+        if (food->IsBad()) {
+            item.ofsMin = at.offset - (touch + kHazardMargin) * at.scale;
+            item.ofsMax = at.offset + (touch + kHazardMargin) * at.scale;
+        }
+        m_items.push_back(item);
+    }
+    for (const sw::Ref<sw::Collider>& ref : m_hazards)
+        if (const sw::Collider* c = ref.Get()) PlaceHazard(*c, distanceNow);
+}
+
+float AutoPilot::ChooseTarget(float ofsNow, float distanceNow) const {
+    float best = ofsNow;
+    float bestScore = std::numeric_limits<float>::lowest();
+    for (float lane = -kMaxOffset; lane <= kMaxOffset + 1e-4f; lane += kLaneStep) {
+        float score = -kCentrePull * std::fabs(lane) - kInertia * std::fabs(lane - ofsNow);
+        for (const Item& item : m_items) {
+            const float ahead = item.distance - distanceNow;
+            if (ahead > kLookAhead) continue;
+            const float nearness = 1.0f / (1.0f + std::max(ahead, 0.0f) / 4.0f);
+            if (lane >= item.ofsMin && lane <= item.ofsMax) score += item.weight * nearness;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = lane;
+        }
+    }
+    return best;
+}
+
+void AutoPilot::Step(Player& player, StageData* stage) {
+    if (!player.IsMove() || !stage) {
+        Lift();
+        return;
+    }
+    if (!m_collected) Collect(player, *stage);
+    const WayPointMove* way = player.WayPointMove.Get();
+    if (!way || m_cumulative.empty()) {
+        Lift();
+        return;
+    }
+    const auto& here = way->CurrentWayPoint();
+    const size_t index = std::min<size_t>(static_cast<size_t>(std::max(here.WayPointIndex, 0)),
+                                          m_cumulative.size() - 1);
+    const float distanceNow = m_cumulative[index] + here.Offset;
+    PlaceItems(distanceNow);
+    m_target = ChooseTarget(player.OfsX(), distanceNow);
+    const float error = m_target - player.OfsX();
+    // Half the error per frame: settles without overshooting although the drag lands a frame late.
+    Drag(player, std::clamp(0.5f * error, -kMaxStepPerFrame, kMaxStepPerFrame));
+}
+
+void AutoPilot::Drag(Player& player, float delta) {
+    sw::InputState& input = sw::Engine::Current().Service<sw::InputState>();
+    if (std::fabs(delta) < kDeadBand) {
+        Lift();
+        return;
+    }
+    const sw::Camera* camera = sw::Camera::main();
+    const float width = static_cast<float>(camera ? camera->pixelWidth : 540);
+    const float height = static_cast<float>(camera ? camera->pixelHeight : 960);
+    // m_OfsX grows by the viewport step x SpeedX x 60 x dt; the clock steps by 1/60 s.
+    const float speedX = player.SpeedX != 0.0f ? player.SpeedX : 1.0f;
+    const float frames = std::max(sw::Time::deltaTime() * 60.0f, 1e-3f);
+    const float step = delta / (speedX * frames) * width;
+    if (!m_touching) {
+        m_finger = {width * 0.5f, height * 0.3f};
+        input.InjectTouch(kFinger, sw::TouchPhase::Began, m_finger);
+        m_touching = true;
+        return;
+    }
+    const float next = m_finger.x + step;
+    if (next < width * 0.05f || next > width * 0.95f) {
+        // Out of room: lift and put the finger down again in the middle.
+        Lift();
+        return;
+    }
+    m_finger.x = next;
+    input.InjectTouch(kFinger, sw::TouchPhase::Moved, m_finger);
+}
+
+void AutoPilot::Lift() {
+    if (!m_touching) return;
+    sw::Engine::Current().Service<sw::InputState>().InjectTouch(kFinger, sw::TouchPhase::Ended,
+                                                                m_finger);
+    m_touching = false;
+}

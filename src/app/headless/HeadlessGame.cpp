@@ -1,0 +1,227 @@
+#include "app/headless/HeadlessGame.h"
+
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/Data.h"
+#include "engine/content/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameManager.h"
+#include "game/runner/Food.h"
+#include "game/runner/Player.h"
+#include "game/stage/StageOrderSetting.h"
+#include "game/stage/StageSceneManager.h"
+#include "ui/HudManager.h"
+
+namespace {
+
+const char* OutcomeName(GameManager::AttemptOutcome outcome) {
+    switch (outcome) {
+        case GameManager::AttemptOutcome::Goal:
+            return "goal";
+        case GameManager::AttemptOutcome::Trap:
+            return "trap";
+        case GameManager::AttemptOutcome::Fall:
+            return "fall";
+    }
+    return "";
+}
+
+bool Visible(const sw::Ref<sw::GameObject>& object) {
+    const sw::GameObject* go = object.Get();
+    return go && go->activeInHierarchy();
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(Options options, std::ostream& out) : m_options(options), m_out(out) {}
+
+HeadlessGame::~HeadlessGame() {
+    if (GameManager* game = Game(); game && m_attemptToken != 0)
+        game->OnAttemptEnded.Remove(m_attemptToken);
+}
+
+void HeadlessGame::ApplySeed(std::optional<int> seed) {
+    if (!seed) return;
+    sw::Random::InitState(*seed);
+    if (!sw::Prefs::HasKey("Seed")) Data::SetSeed(std::to_string(*seed));
+}
+
+GameManager* HeadlessGame::Game() {
+    // Found without the singleton's search, which logs an error while "Main" is not loaded.
+    return sw::Scenes().FindObjectOfType<GameManager>();
+}
+
+void HeadlessGame::Step() {
+    m_engine.Step(kStep);
+    ++m_frames;
+}
+
+bool HeadlessGame::Boot() {
+    if (m_booted) return true;
+    sw::SceneManager& scenes = m_engine.scenes();
+    if (!scenes.LoadBuildList() || scenes.buildList().empty()) {
+        sw::Log::Error("Headless: the build list names no scene");
+        return false;
+    }
+    if (!scenes.LoadScene(scenes.buildList().front())) return false;
+    for (int i = 0; i < kBootFrames; ++i) {
+        Step();
+        GameManager* game = Game();
+        if (game && game->IsReady()) {
+            m_attemptToken = game->OnAttemptEnded.Add([this](GameManager::AttemptOutcome outcome) {
+                OnAttemptEnded(static_cast<int>(outcome));
+            });
+            m_booted = true;
+            return true;
+        }
+    }
+    sw::Log::Error("Headless: the first level was not prepared within the boot time limit");
+    return false;
+}
+
+std::string HeadlessGame::CurrentCourse() const {
+    const StageSceneManager* stages = sw::Scenes().FindObjectOfType<StageSceneManager>();
+    if (!stages) return "";
+    const std::string& scene = stages->GetCurrentStageSceneInfo().SceneName;
+    if (scene != stages->BlankSceneName) return scene;
+    // A block-built course: the order's entry names it; past the bank's end it is random.
+    const GameManager* game = Game();
+    const StageOrder& order = StageOrderSetting::GetCurrentStageOrder();
+    const int level = game ? game->Level() : 0;
+    if (level >= 1 && level <= static_cast<int>(order.Order.size()))
+        return order.Order[static_cast<size_t>(level - 1)];
+    return "random";
+}
+
+void HeadlessGame::OnAttemptEnded(int outcome) {
+    GameManager* game = Game();
+    Attempt attempt;
+    attempt.level = game ? game->Level() : 0;
+    attempt.course = CurrentCourse();
+    attempt.outcome = OutcomeName(static_cast<GameManager::AttemptOutcome>(outcome));
+    if (const Player* player = game ? game->Player.Get() : nullptr)
+        for (const sw::Ref<Food>& food : player->GetFoodList())
+            if (const Food* item = food.Get()) attempt.stack.push_back(item->Type);
+    m_out << FormatAttempt(attempt, m_options.json) << '\n';
+    m_out.flush();
+    m_attempts.push_back(std::move(attempt));
+    m_attemptEnded = true;
+}
+
+std::string HeadlessGame::FormatAttempt(const Attempt& attempt, bool json) {
+    if (json) {
+        nlohmann::ordered_json line;
+        line["level"] = attempt.level;
+        line["course"] = attempt.course;
+        line["outcome"] = attempt.outcome;
+        nlohmann::ordered_json stack = nlohmann::ordered_json::array();
+        for (FoodType type : attempt.stack) stack.push_back(sw::EnumToString(type));
+        line["stack"] = stack;
+        return line.dump();
+    }
+    std::string text = "level " + std::to_string(attempt.level) + "  course " + attempt.course +
+                       "  " + attempt.outcome + "  stack " + std::to_string(attempt.stack.size());
+    for (size_t i = 0; i < attempt.stack.size(); ++i)
+        text += (i == 0 ? ": " : ", ") + std::string(sw::EnumToString(attempt.stack[i]));
+    return text;
+}
+
+bool HeadlessGame::PressWhenShown(sw::GameObject* buttonObject, int& shownFrames) {
+    if (!buttonObject || !buttonObject->activeInHierarchy()) {
+        shownFrames = 0;
+        return false;
+    }
+    if (++shownFrames < kPressDelayFrames) return false;
+    shownFrames = 0;
+    sw::Button* button = buttonObject->GetComponent<sw::Button>();
+    if (!button) return false;
+    button->Press();
+    return true;
+}
+
+HeadlessGame::Result HeadlessGame::Play() {
+    if (!Boot()) return Result::Stuck;
+    int playShown = 0, continueShown = 0, nextShown = 0;
+    int phaseFrames = 0;
+    // Found once: a search of every loaded scene per frame costs more than a frame should.
+    const sw::Ref<GameManager> gameRef(Game());
+    const sw::Ref<StageSceneManager> stagesRef(sw::Scenes().FindObjectOfType<StageSceneManager>());
+    while (true) {
+        GameManager* game = gameRef.Get();
+        HudManager* hud = game ? game->HudManager.Get() : nullptr;
+        Player* player = game ? game->Player.Get() : nullptr;
+        if (!game || !hud || !player) {
+            sw::Log::Error("Headless: the game scene lost its controller, HUD or player");
+            return Result::Stuck;
+        }
+        StageSceneManager* stages = stagesRef.Get();
+
+        switch (m_phase) {
+            case Phase::Home:
+                if (PressWhenShown(hud->PlayButton.Get(), playShown)) {
+                    m_pilot.Reset();
+                    m_attemptEnded = false;
+                    m_phase = Phase::Running;
+                    phaseFrames = 0;
+                }
+                break;
+            case Phase::Running:
+                m_pilot.Step(*player, stages ? stages->GetCurrentStageData() : nullptr);
+                if (m_attemptEnded) {
+                    m_pilot.Step(*player, nullptr);
+                    m_phase = Phase::Ended;
+                    phaseFrames = 0;
+                    const Attempt& last = m_attempts.back();
+                    if (last.outcome == "goal") {
+                        ++m_goals;
+                        m_failuresInARow[last.level] = 0;
+                        if (m_goals >= m_options.levels) return Result::Finished;
+                    } else if (++m_failuresInARow[last.level] >= m_options.maxFailuresInARow) {
+                        sw::Log::Warning("Headless: level " + std::to_string(last.level) +
+                                         " failed " + std::to_string(m_options.maxFailuresInARow) +
+                                         " attempts in a row");
+                        return Result::GaveUp;
+                    }
+                } else if (phaseFrames > kAttemptFrames) {
+                    sw::Log::Error("Headless: an attempt ran past its time limit");
+                    return Result::Stuck;
+                }
+                break;
+            case Phase::Ended:
+                // The way on: the continue button after a death, the next button after a
+                // result, then the play button of the prepared level.
+                if (Visible(hud->PlayButton)) {
+                    m_phase = Phase::Home;
+                    phaseFrames = 0;
+                } else if (PressWhenShown(hud->ContinueButton.Get(), continueShown) |
+                           PressWhenShown(hud->NextButton.Get(), nextShown)) {
+                    phaseFrames = 0;
+                } else if (!game->IsResultRunning() && !Visible(hud->ContinueButton) &&
+                           !Visible(hud->NextButton) && phaseFrames > kPressDelayFrames &&
+                           m_options.nextLevelAfterGoal) {
+                    game->NextLevel();
+                    phaseFrames = 0;
+                } else if (!game->IsResultRunning() && !Visible(hud->ContinueButton) &&
+                           !Visible(hud->NextButton) && phaseFrames > kPressDelayFrames) {
+                    // The game offers no way on (after a goal, while results are not part of
+                    // this build).
+                    sw::Log::Info("Headless: nothing follows the goal; the game ends here");
+                    return Result::Finished;
+                } else if (phaseFrames > kAfterGoalFrames) {
+                    sw::Log::Error("Headless: no way on after the attempt within the time limit");
+                    return Result::Stuck;
+                }
+                break;
+        }
+        Step();
+        ++phaseFrames;
+    }
+}

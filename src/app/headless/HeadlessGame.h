@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless/AutoPilot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "game/runner/FoodType.h"
+
+namespace sw {
+class GameObject;
+}
+class GameManager;
+
+// The game without a display, played by the autopilot: boots the first scene of the build
+// list exactly as the windowed game does, presses the HUD's buttons, steers with drags and
+// reports one line per level attempt. The clock steps by a fixed 1/60 s.
+class HeadlessGame {
+public:
+    struct Options {
+        // Goals to reach before the game ends.
+        int levels = 1;
+        // One JSON object per line instead of readable text.
+        bool json = false;
+        // A level that fails this many attempts in a row ends the game.
+        int maxFailuresInARow = 10;
+        // After a goal that the game follows with nothing (no result screen in this build),
+        // go on to the next level as the result's Next button would. For benchmarks and
+        // tools that need several levels; the command line never sets it.
+        bool nextLevelAfterGoal = false;
+    };
+
+    struct Attempt {
+        int level = 0;
+        std::string course;
+        // "goal", "trap" or "fall".
+        std::string outcome;
+        // Bottom first.
+        std::vector<FoodType> stack;
+    };
+
+    enum class Result : int32_t {
+        // Every goal asked for was reached, or the game offered no way on after a goal.
+        Finished = 0,
+        // A level failed maxFailuresInARow attempts in a row.
+        GaveUp = 3,
+        // The boot or an attempt ran past its time limit, or no scene could be loaded.
+        Stuck = 4,
+    };
+
+    static constexpr float kStep = 1.0f / 60.0f;
+    // Frames the autopilot waits before pressing a button that appeared, like a person.
+    static constexpr int kPressDelayFrames = 20;
+    // Time limits, in frames: booting, one attempt, and waiting for a way on after a goal.
+    static constexpr int kBootFrames = 60 * 60;
+    static constexpr int kAttemptFrames = 60 * 180;
+    static constexpr int kAfterGoalFrames = 60 * 30;
+
+    HeadlessGame(Options options, std::ostream& out);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // With a seed: seeds the shared random generator, and stores the seed as the player's
+    // Seed when the preference store has none yet (a fresh data folder).
+    static void ApplySeed(std::optional<int> seed);
+
+    // Loads the first scene of the build list and steps until the first level is prepared.
+    bool Boot();
+    // Boot (when not done yet), then plays until the options say to stop.
+    Result Play();
+
+    const std::vector<Attempt>& Attempts() const { return m_attempts; }
+    int Goals() const { return m_goals; }
+    int64_t Frames() const { return m_frames; }
+    sw::Engine& engine() { return m_engine; }
+    // Null until "Main" is loaded.
+    static GameManager* Game();
+
+    // The line printed for an attempt (text or JSON, without the newline).
+    static std::string FormatAttempt(const Attempt& attempt, bool json);
+
+private:
+    enum class Phase { Home, Running, Ended };
+
+    void Step();
+    void OnAttemptEnded(int outcome);
+    // Presses the button on that object once it has been visible for kPressDelayFrames.
+    bool PressWhenShown(sw::GameObject* buttonObject, int& shownFrames);
+    std::string CurrentCourse() const;
+
+    Options m_options;
+    std::ostream& m_out;
+    sw::Engine m_engine;
+    AutoPilot m_pilot;
+    bool m_booted = false;
+    bool m_subscribed = false;
+    sw::EventToken m_attemptToken = 0;
+    Phase m_phase = Phase::Home;
+    std::vector<Attempt> m_attempts;
+    std::map<int, int> m_failuresInARow;
+    int m_goals = 0;
+    int64_t m_frames = 0;
+    bool m_attemptEnded = false;
+};

@@ -1,0 +1,728 @@
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <system_error>
+
+#include "audio/SoundManager.h"
+#include "data/Data.h"
+#include "data/DebugOptions.h"
+#include "data/HapticSetting.h"
+#include "data/OptionSetting.h"
+#include "data/StaticValues.h"
+#include "engine/camera/ImpulseSource.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/PaintTargetRegistry.h"
+#include "engine/tween/Tweens.h"
+#include "game/flow/ActionExtensions.h"
+#include "game/flow/GameEventManager.h"
+#include "game/flow/IBaseGameObject.h"
+#include "game/runner/FollowTarget.h"
+#include "game/runner/Food.h"
+#include "game/runner/FoodCreate.h"
+#include "game/stage/CameraController.h"
+#include "game/stage/GoalGrid.h"
+#include "game/stage/StageData.h"
+#include "game/stage/StageSceneManager.h"
+#include "publisher/SdkController.h"
+#include "services/EventContrl.h"
+#include "services/GDPR_UI.h"
+#include "services/SendFirebaseEvent.h"
+#include "services/ThirdPartyManager.h"
+#include "ui/HudManager.h"
+#include "ui/OptionMenu.h"
+
+SW_REGISTER_COMPONENT(GameManager)
+
+namespace {
+
+// Goal face tilt while the sandwich drops in, and its duration.
+constexpr glm::vec3 kGoalFaceTilt{30.0f, 0.0f, 0.0f};
+constexpr float kGoalFaceTiltSeconds = 0.2f;
+
+SoundManager* Sounds() {
+    return SoundManager::Instance();
+}
+
+void Show(const sw::Ref<sw::VirtualCamera>& camera, bool active) {
+    if (sw::VirtualCamera* cam = camera.Get()) cam->gameObject()->SetActive(active);
+}
+
+StageSceneManager* Stages() {
+    return StageSceneManager::Instance();
+}
+
+StageData* CurrentStage() {
+    StageSceneManager* stages = Stages();
+    return stages ? stages->GetCurrentStageData() : nullptr;
+}
+
+GoalGrid* CurrentGoal() {
+    StageData* stage = CurrentStage();
+    return stage ? stage->GoalGrid.Get() : nullptr;
+}
+
+// The stored seed as a signed 32-bit number; 0 for text that is not one.
+int32_t ParseSeed(const std::string& text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        if (!text.empty())
+            sw::Log::Warning("GameManager: the stored Seed \"" + text +
+                             "\" is not a number; drawing a new one");
+        return 0;
+    }
+    return value;
+}
+
+}  // namespace
+
+int (*GameManager::CurrentMillisecond)() = [] {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() %
+                            1000);
+};
+
+void GameManager::Reflect(sw::Fields<GameManager>& f) {
+    f.Field("Player", &GameManager::Player)
+        .Field("HudManager", &GameManager::HudManager)
+        .Field("FoodPrefabList", &GameManager::FoodPrefabList)
+        .Field("PhysicsFoodPrefabList", &GameManager::PhysicsFoodPrefabList)
+        .Field("VCamera_Game", &GameManager::VCamera_Game)
+        .Field("VCamera_Fix", &GameManager::VCamera_Fix)
+        .Field("CameraController", &GameManager::CameraController)
+        .Field("FallCameraPos", &GameManager::FallCameraPos)
+        .Field("FallVCamera", &GameManager::FallVCamera)
+        .Field("ImpulseSource", &GameManager::ImpulseSource)
+        .Field("optionMenu", &GameManager::optionMenu)
+        .Field("gdpr", &GameManager::gdpr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void GameManager::Awake() {
+    SceneSingleton::Awake();
+}
+
+void GameManager::Start() {
+    if (Instance() != this) return;
+    StartCoroutine(StartRoutine());
+}
+
+void GameManager::OnDestroy() {
+    SceneSingleton::OnDestroy();
+}
+
+sw::Coroutine GameManager::StartRoutine() {
+    const sw::Ref<GameManager> self(this);
+    if (GDPR_UI* consent = gdpr.Get()) {
+        consent->OnChangeIsShowGdpr()
+            .Subscribe([self](bool shown) {
+                if (GameManager* g = self.Get()) g->UpdateShowGdpr(shown);
+            })
+            .AddTo(this);
+    }
+    if (::OptionMenu* menu = optionMenu.Get()) {
+        menu->IsShowObservable()
+            .Subscribe([self](bool shown) {
+                if (GameManager* g = self.Get()) g->UpdateShowOption(shown);
+            })
+            .AddTo(this);
+    }
+
+    if (StageSceneManager* stages = Stages(); stages && !stages->IsDone()) stages->LoadAllStage();
+    while (true) {
+        StageSceneManager* stages = Stages();
+        if (!stages) {
+            sw::Log::Error("GameManager: no stage scene loader; the game cannot start");
+            co_return;
+        }
+        if (stages->IsDone()) break;
+        co_await sw::WaitForNextFrame();
+    }
+
+    if (ParseSeed(Data::Seed()) == 0) Data::SetSeed(std::to_string(CurrentMillisecond()));
+
+    PushStageLayoutAll();
+    ReInitGame();
+    if (::HudManager* hud = HudManager.Get()) hud->HideMysteriousBinusContents();
+    AttachHandlers();
+    m_isReady = true;
+}
+
+void GameManager::AttachHandlers() {
+    const sw::Ref<GameManager> self(this);
+    if (::HudManager* hud = HudManager.Get()) {
+        hud->OnClickStartButtonEvent.Add([self] {
+            if (GameManager* g = self.Get()) g->OnClickPlayButton();
+        });
+        hud->OnClickNextButtonEvent.Add([self] {
+            if (GameManager* g = self.Get()) g->OnClickNextButton();
+        });
+        hud->OnClickAdSenseButtonEvent.Add([self] {
+            if (GameManager* g = self.Get()) g->OnClickAdSenseButton();
+        });
+        hud->OnClickContinueButtonEvent.Add([self] {
+            if (GameManager* g = self.Get()) g->OnClickRetryButton();
+        });
+        hud->OnValueChangeSoundToggleEvent.Add([self](bool on) {
+            if (GameManager* g = self.Get()) g->OnValueChangeSoundToggle(on);
+        });
+        hud->OnValueChangeVibrationToggleEvent.Add([self](bool on) {
+            if (GameManager* g = self.Get()) g->OnValueChangeVibrationToggle(on);
+        });
+    }
+    if (::Player* player = Player.Get()) {
+        player->OnGetFood.Add([self](Food* food) {
+            if (GameManager* g = self.Get()) g->OnPlayerGetFood(food);
+        });
+        player->OnDropFood.Add([self](Food* food) {
+            if (GameManager* g = self.Get()) g->OnPlayerDropFood(food);
+        });
+        player->OnDropAllFood.Add([self] {
+            if (GameManager* g = self.Get()) g->OnPlayerDropAllFood();
+        });
+    }
+    GameEventManager::AppendEventHandle(
+        GameEventType::NotificationClickClaimSkin,
+        GameEventHandle::Of(this, &GameManager::OnNotificationClickClaimSkin));
+    GameEventManager::AppendEventHandle(
+        GameEventType::NotificationClickCancelSkin,
+        GameEventHandle::Of(this, &GameManager::OnNotificationClickCancelSkin));
+    GameEventManager::AppendEventHandle(
+        GameEventType::NotificationClickClimeRoulette,
+        GameEventHandle::Of(this, &GameManager::OnNotificationClickClimeRoulette));
+    GameEventManager::AppendEventHandle(
+        GameEventType::NotificationClickCancelRoulette,
+        GameEventHandle::Of(this, &GameManager::OnNotificationClickCancelRoulette));
+}
+
+void GameManager::UpdateShowOption(bool value) {
+    m_isShowOption = value;
+    // The menu's checker restores the speed it saved when the menu opened; a consent window
+    // still up keeps the pause.
+    if (value || m_isShowGdpr) sw::Time::SetTimeScale(0.0f);
+}
+
+void GameManager::UpdateShowGdpr(bool value) {
+    m_isShowGdpr = value;
+    sw::Time::SetTimeScale(value || m_isShowOption ? 0.0f : 1.0f);
+}
+
+void GameManager::Update() {
+    RefreshLevelText();
+}
+
+void GameManager::RefreshLevelText() {
+    if (::HudManager* hud = HudManager.Get())
+        hud->UpdateLevel(OptionSetting::DummyLevelEnable() ? OptionSetting::DummyLevel()
+                                                           : Data::CurrentLevel());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level preparation
+
+void GameManager::ReInitGame() {
+    m_Level = Data::CurrentLevel();
+    m_attemptOpen = false;
+    // A result still running belongs to the course being replaced.
+    if (m_resultRoutine) StopCoroutine(m_resultRoutine);
+    m_resultRoutine = {};
+    m_resultRunning = false;
+
+    StageSceneManager* stages = Stages();
+    StageData* stage = nullptr;
+    std::string sceneName;
+    if (stages) {
+        stages->ChangeScene(static_cast<int>(m_Level));
+        sceneName = stages->GetCurrentStageSceneInfo().SceneName;
+        stage = stages->GetCurrentStageData();
+    }
+    if (!stage) {
+        sw::Log::Error("GameManager: level " + std::to_string(m_Level) +
+                       " has no course to prepare");
+    } else {
+        PushStageLayout(sceneName, *stage, stage->IsBlockBuild);
+        RestoreStageLayout(sceneName);
+        if (!OptionSetting::EnablePoop()) {
+            ReplacePoop();
+            PushStageLayout(sceneName, *stage, true);
+        }
+        if (!OptionSetting::EnableBadFood()) {
+            ReplaceBadFood();
+            PushStageLayout(sceneName, *stage, true);
+        }
+        for (const sw::Ref<sw::Transform>& root : {stage->FoodRoot, stage->TrapRoot}) {
+            if (sw::Transform* t = root.Get())
+                for (IBaseGameObject* item :
+                     t->gameObject()->GetComponentsInChildren<IBaseGameObject>(true))
+                    item->Initialize();
+        }
+    }
+
+    sw::Engine::Current().Service<sw::PaintTargetRegistry>().ClearAll();
+    if (::Player* player = Player.Get()) player->Initialize();
+
+    if (::HudManager* hud = HudManager.Get()) {
+        hud->UpdateScore(0);
+        RefreshLevelText();
+        hud->OpenPlayButton();
+        hud->OpenTutorialInfo();
+        hud->OpenSkinButton();
+        hud->HideSkinWindow();
+        hud->HideSandwichName();
+        hud->HideStar();
+        hud->UpdateCoin(Data::Coin());
+        hud->HideRoulette();
+    }
+
+    Show(VCamera_Game, true);
+    if (::CameraController* framing = CameraController.Get()) framing->UpdateCamera(1.0f);
+
+    // The goal's result face is reset by the result sequence once faces exist.
+
+    if (FollowTarget* follow = FallCameraPos.Get()) follow->SetEnabled(true);
+    Show(FallVCamera, false);
+}
+
+void GameManager::StartGame() {
+    if (::Player* player = Player.Get()) player->StartRun();
+    m_attemptOpen = true;
+    SendFirebaseEvent::SendLevelStart();
+    SdkController::OpenYsAdWhenRead(false, false);
+    SdkController::showcAdBanner(false);
+    EventContrl::Event("self_ingame", {{"level", std::to_string(Data::CurrentLevel())}});
+}
+
+void GameManager::NextLevel() {
+    Data::SetCurrentLevel(Data::CurrentLevel() + 1);
+    PlayLevel(Data::CurrentLevel());
+}
+
+void GameManager::PlayLevel(int level) {
+    Data::SetCurrentLevel(level);
+    if (::HudManager* hud = HudManager.Get()) {
+        hud->CloseCompleteLogo();
+        hud->CloseFailureLogo();
+        hud->ClosePlayButton();
+        hud->CloseNextButton();
+        hud->CloseContinueButton();
+        hud->CloseTutorialInfo();
+        hud->CloseSkinButton();
+        hud->HideResultFoodList();
+        hud->HideFukidahi();
+        hud->HideMainObjects();
+        hud->HideRewardAdPow();
+        hud->HideRewardCoin();
+        hud->HideMysteriousBinusContents();
+    }
+    ReInitGame();
+}
+
+void GameManager::RetryLevel() {
+    PlayLevel(Data::CurrentLevel());
+}
+
+void GameManager::SetGameLevel(int level) {
+    Data::SetCurrentLevel(level);
+    if (::HudManager* hud = HudManager.Get()) {
+        hud->CloseCompleteLogo();
+        hud->CloseFailureLogo();
+        hud->CloseContinueButton();
+        hud->CloseNextButton();
+        hud->HideMainObjects();
+    }
+    ReInitGame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void GameManager::PlaySound_Cick() {
+    if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::ClickButton);
+}
+
+void GameManager::OnClickPlayButton() {
+    PlaySound_Cick();
+    if (::HudManager* hud = HudManager.Get()) {
+        hud->ClosePlayButton();
+        hud->CloseTutorialInfo();
+        hud->CloseSkinButton();
+    }
+    StartGame();
+}
+
+void GameManager::OnClickNextButton() {
+    PlaySound_Cick();
+    if (::HudManager* hud = HudManager.Get()) hud->CloseNextButton();
+    AddCoin(m_RewardCoin, "level_end");
+    StartMysteriousBonus();
+}
+
+void GameManager::OnClickRetryButton() {
+    PlaySound_Cick();
+    if (::HudManager* hud = HudManager.Get()) hud->CloseContinueButton();
+    PlayLevel(Data::CurrentLevel());
+    SdkController::creatCPAd("game_fail", Data::CurrentLevel(), nullptr);
+}
+
+void GameManager::OnClickAdSenseButton() {
+    PlaySound_Cick();
+    if (::HudManager* hud = HudManager.Get()) hud->CloseAdButton();
+    // The factor of the reward table comes with the skin catalogue; without it no video is
+    // requested, so nothing is shown that could not be paid.
+    sw::Log::Warning("GameManager: the reward multiplier is not available yet");
+}
+
+void GameManager::OnValueChangeSoundToggle(bool on) {
+    if (SoundManager* sounds = Sounds()) sounds->SetEnable(on);
+}
+
+void GameManager::OnValueChangeVibrationToggle(bool) {}
+
+// ---------------------------------------------------------------------------------------------
+// Roulette and skin offer
+
+void GameManager::OnNotificationClickClimeRoulette(GameEvent& ev) {
+    if (::HudManager* hud = HudManager.Get()) hud->HideRoulette();
+    if (const int32_t* amount = std::any_cast<int32_t>(&ev.Param)) {
+        const int32_t coins = *amount;
+        const sw::Ref<GameManager> self(this);
+        ShowRewarded("roulette_coin", [self, coins](bool completed) {
+            if (!completed) return;
+            if (GameManager* g = self.Get()) g->AddCoin(coins, "level_end");
+        });
+    }
+    StartMysteriousBonus();
+}
+
+void GameManager::OnNotificationClickCancelRoulette(GameEvent& ev) {
+    if (::HudManager* hud = HudManager.Get()) hud->HideRoulette();
+    if (const int32_t* amount = std::any_cast<int32_t>(&ev.Param)) AddCoin(*amount, "level_end");
+    StartMysteriousBonus();
+    SdkController::creatCPAd("game_win", Data::CurrentLevel(), nullptr);
+}
+
+void GameManager::OnNotificationClickClaimSkin(GameEvent&) {
+    const sw::Ref<GameManager> self(this);
+    SdkController::creatVideoAd("dj_mfzs", [self](bool success) {
+        GameManager* g = self.Get();
+        if (!success || !g) return;
+        Data::SkinData skins = Data::Skin();
+        skins.UnlockSkin(g->MysteriousBonusSkin);
+        g->m_bMysteriousBonusDemo = false;
+    });
+}
+
+void GameManager::OnNotificationClickCancelSkin(GameEvent&) {
+    m_bMysteriousBonusDemo = false;
+    SdkController::creatCPAd("level_win", Data::CurrentLevel(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coins and advertisements
+
+void GameManager::AddCoin(int coin, const std::string& type_str) {
+    // Summed wide so that a huge amount neither wraps around nor turns the balance negative.
+    const int64_t sum = static_cast<int64_t>(Data::Coin()) + coin;
+    Data::SetCoin(
+        static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max())));
+    if (::HudManager* hud = HudManager.Get()) hud->UpdateCoin(Data::Coin());
+    if (coin > 0) {
+        SendFirebaseEvent::SendEarnVirtualCurrency(type_str, coin);
+    } else if (coin < 0) {
+        const int64_t spent = -static_cast<int64_t>(coin);
+        SendFirebaseEvent::SendSpendVirtualCurrency(
+            type_str,
+            static_cast<int>(std::min<int64_t>(spent, std::numeric_limits<int32_t>::max())));
+    }
+}
+
+void GameManager::ShowRewarded(const std::string& type, std::function<void(bool)> callback) {
+    adType = type;
+    AdRewardedCallback = std::move(callback);
+    ThirdPartyManager* services = StaticValues::ThirdPartyManager();
+    if (!services) {
+        sw::Log::Warning("GameManager: no services root for the rewarded advertisement \"" + type +
+                         "\"");
+        AfterHideRewardedAdEvent(false);
+        return;
+    }
+    services->RewardedAdCallback().Remove(m_rewardedToken);
+    const sw::Ref<GameManager> self(this);
+    m_rewardedToken = services->RewardedAdCallback().Add([self](bool completed) {
+        if (GameManager* g = self.Get()) g->AfterHideRewardedAdEvent(completed);
+    });
+    services->ShowRewardedAd();
+    SendFirebaseEvent::SendDadPlayReward(type);
+}
+
+void GameManager::AfterHideRewardedAdEvent(bool completed) {
+    if (ThirdPartyManager* services = StaticValues::ThirdPartyManager())
+        services->RewardedAdCallback().Remove(m_rewardedToken);
+    m_rewardedToken = 0;
+    // Taken out first: the callback may start another request.
+    std::function<void(bool)> callback = std::move(AdRewardedCallback);
+    AdRewardedCallback = nullptr;
+    ActionExtensions::Call(callback, completed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Food, sounds, vibrations
+
+sw::GameObject* GameManager::CreateFood(FoodType type) {
+    const auto index = static_cast<size_t>(type);
+    if (index >= FoodPrefabList.size() || !FoodPrefabList[index].IsSet()) {
+        sw::Log::Error("GameManager: no food template for " + std::string(sw::EnumToString(type)));
+        return nullptr;
+    }
+    return FoodPrefabList[index].Instantiate();
+}
+
+sw::GameObject* GameManager::CreatePhysicsFood(FoodType type) {
+    const auto index = static_cast<size_t>(type);
+    if (index >= PhysicsFoodPrefabList.size() || !PhysicsFoodPrefabList[index].IsSet()) {
+        sw::Log::Error("GameManager: no physical food template for " +
+                       std::string(sw::EnumToString(type)));
+        return nullptr;
+    }
+    return PhysicsFoodPrefabList[index].Instantiate();
+}
+
+void GameManager::Haptic(sw::HapticPattern type) {
+    if (!Data::IsVibrationOn()) return;
+    const float t = sw::Time::time();
+    if (std::fabs(t - m_LastHapticTime) > OptionSetting::HapticWaitSecond()) {
+        m_LastHapticTime = t;
+        sw::Platform::Haptics().Play(type);
+    }
+}
+
+void GameManager::ShakeCamera(float pow) {
+    if (pow <= 0.0f) return;
+    if (sw::ImpulseSource* source = ImpulseSource.Get()) source->GenerateImpulse(pow);
+}
+
+void GameManager::OnPlayerGetFood(Food* food) {
+    if (!food) return;
+    if (food->IsBad()) {
+        if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::GetBadFood);
+        Haptic(HapticSetting::GetFoodBad());
+        ShakeCamera(OptionSetting::BadFoodShakeCameraPow());
+        if (::Player* player = Player.Get())
+            player->ShakeBody(OptionSetting::BadFoodShakeBodyPow());
+    } else {
+        if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::GetGoodFood);
+        Haptic(HapticSetting::GetFoodGood());
+    }
+    if (DebugOptions::Current().RealTimeFaceChange)
+        sw::Log::Warning("GameManager: the live goal face is not available yet");
+}
+
+void GameManager::OnPlayerDropFood(Food*) {
+    Haptic(HapticSetting::DropFood());
+}
+
+void GameManager::OnPlayerDropAllFood() {
+    if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::DropAll);
+    Haptic(HapticSetting::DropAllFood());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Death, cameras, goal
+
+void GameManager::OnPlayerDead(::Player::DeadType deadType) {
+    if (::Player* player = Player.Get()) player->DisableMove();
+    if (::HudManager* hud = HudManager.Get()) {
+        hud->OpenFailureLogo();
+        hud->OpenContinueButton();
+    }
+    if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::JingleFailure);
+    if (deadType == ::Player::DeadType::Fall) FallCamera();
+    SendFirebaseEvent::SendFailureType(deadType == ::Player::DeadType::Trap ? "trap" : "fall");
+    SendFirebaseEvent::SendLevelEnd(false);
+    EndAttempt(deadType == ::Player::DeadType::Trap ? AttemptOutcome::Trap : AttemptOutcome::Fall);
+}
+
+void GameManager::SetFixCamera() {
+    sw::VirtualCamera* game = VCamera_Game.Get();
+    sw::VirtualCamera* fix = VCamera_Fix.Get();
+    if (game && fix) {
+        fix->transform()->SetPosition(game->transform()->position());
+        fix->transform()->SetRotation(game->transform()->rotation());
+    }
+    Show(VCamera_Game, false);
+    Show(VCamera_Fix, true);
+}
+
+void GameManager::SetGameCamera() {
+    Show(VCamera_Game, true);
+    Show(VCamera_Fix, false);
+}
+
+void GameManager::FallCamera() {
+    if (FollowTarget* follow = FallCameraPos.Get()) follow->SetEnabled(false);
+    Show(FallVCamera, true);
+}
+
+void GameManager::GoalCamera() {
+    Show(VCamera_Game, false);
+    if (GoalGrid* goal = CurrentGoal()) {
+        Show(goal->VCamera_Goal, true);
+        Show(goal->VCamera_Result, false);
+        if (sw::GameObject* face = goal->ResultFace.Get())
+            sw::Tweens::LocalRotate(face->transform(), kGoalFaceTilt, kGoalFaceTiltSeconds);
+    }
+    EndAttempt(AttemptOutcome::Goal);
+    m_resultRunning = true;
+    m_resultRoutine = StartCoroutine(ResultDemoCoroutine());
+}
+
+void GameManager::EndAttempt(AttemptOutcome outcome) {
+    if (!m_attemptOpen) return;
+    m_attemptOpen = false;
+    OnAttemptEnded.Invoke(outcome);
+}
+
+sw::Coroutine GameManager::ResultDemoCoroutine() {
+    // The drop into the mouth and the switch to the result camera; the judgement, the
+    // result screen and the reward follow once they exist.
+    while (true) {
+        GoalGrid* goal = CurrentGoal();
+        ::Player* player = Player.Get();
+        const sw::GameObject* face = goal ? goal->ResultFace.Get() : nullptr;
+        const Food* upper = player ? player->GetTopToast() : nullptr;
+        if (!face || !upper ||
+            upper->transform()->position().y <= face->transform()->position().y - 1.0f)
+            break;
+        co_await sw::WaitForNextFrame();
+    }
+    if (GoalGrid* goal = CurrentGoal()) {
+        Show(goal->VCamera_Goal, false);
+        Show(goal->VCamera_Result, true);
+    }
+    sw::Log::Warning(
+        "GameManager: the result evaluation is not available yet; the level ends at the goal");
+    m_resultRunning = false;
+}
+
+void GameManager::StartMysteriousBonus() {
+    StartCoroutine(MysteriousBonusDemoCoroutine());
+}
+
+sw::Coroutine GameManager::MysteriousBonusDemoCoroutine() {
+    SdkController::creatYsAD(false);
+    // The gauge and the secret skins come with the skin catalogue; until then every level
+    // goes straight on, as when every secret skin is owned.
+    sw::Log::Warning("GameManager: the mysterious bonus is not available yet");
+    NextLevel();
+    co_return;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage layouts
+
+GameManager::StageLayout GameManager::StageLayout::Instance(const StageData& stageData) {
+    StageLayout layout;
+    if (const sw::Transform* root = stageData.FoodRoot.Get()) {
+        for (Food* food : root->gameObject()->GetComponentsInChildren<Food>(true)) {
+            const sw::Transform* t = food->transform();
+            layout.m_FoodInfoList.push_back(FoodInfo{food, t->position(), t->rotation()});
+        }
+    }
+    return layout;
+}
+
+void GameManager::PushStageLayout(const std::string& sceneName, const StageData& stageData,
+                                  bool clear) {
+    auto it = m_StageLayoutList.find(sceneName);
+    if (it == m_StageLayoutList.end())
+        m_StageLayoutList.emplace(sceneName, StageLayout::Instance(stageData));
+    else if (clear)
+        it->second = StageLayout::Instance(stageData);
+}
+
+void GameManager::PushStageLayoutAll() {
+    StageSceneManager* stages = Stages();
+    if (!stages) return;
+    for (const StageSceneManager::StageSceneInfo& info : stages->StageSceneList) {
+        const StageData* stage = info.StageData.Get();
+        if (stage && !stage->IsBlockBuild) PushStageLayout(info.SceneName, *stage, false);
+    }
+}
+
+const GameManager::StageLayout* GameManager::GetStageLayout(const std::string& sceneName) const {
+    auto it = m_StageLayoutList.find(sceneName);
+    return it == m_StageLayoutList.end() ? nullptr : &it->second;
+}
+
+const GameManager::StageLayout* GameManager::GetCurrentStageLayout() const {
+    StageSceneManager* stages = Stages();
+    return stages ? GetStageLayout(stages->GetCurrentStageSceneInfo().SceneName) : nullptr;
+}
+
+void GameManager::RestoreStageLayout(const std::string& sceneName) {
+    const StageLayout* layout = GetStageLayout(sceneName);
+    if (!layout) return;
+    for (const FoodInfo& info : layout->m_FoodInfoList) {
+        if (Food* food = info.Object.Get()) {
+            food->transform()->SetPosition(info.Position);
+            food->transform()->SetRotation(info.Rotate);
+        }
+    }
+}
+
+void GameManager::ReplacePoop() {
+    ReplaceFood([](FoodType t) { return t == FoodType::SOCKS || t == FoodType::POOP; },
+                static_cast<FoodType>(OptionSetting::ReplacePoopFood()));
+}
+
+void GameManager::ReplaceBadFood() {
+    ReplaceFood(
+        [](FoodType t) { return Food::IsBad(t) && t != FoodType::SOCKS && t != FoodType::POOP; },
+        static_cast<FoodType>(OptionSetting::ReplaceBadFood()));
+}
+
+void GameManager::ReplaceFood(bool (*match)(FoodType), FoodType replacement) {
+    StageSceneManager* stages = Stages();
+    StageData* stage = stages ? stages->GetCurrentStageData() : nullptr;
+    if (!stage) return;
+    if (sw::Transform* root = stage->FoodRoot.Get()) {
+        std::vector<sw::Ref<Food>> found;
+        for (Food* food : root->gameObject()->GetComponentsInChildren<Food>(true))
+            if (match(food->Type)) found.emplace_back(food);
+        for (const sw::Ref<Food>& ref : found) {
+            Food* old = ref.Get();
+            if (!old) continue;
+            sw::GameObject* created = CreateFood(replacement);
+            // Without a template the old item stays: a course never loses food to a gap.
+            if (!created) continue;
+            sw::Transform* t = created->transform();
+            t->SetParent(old->transform()->parent(), true);
+            // In the old item's place among its siblings, so the course's order stays.
+            t->SetSiblingIndex(old->transform()->GetSiblingIndex());
+            t->SetPosition(old->transform()->position());
+            t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (Food* food = created->GetComponent<Food>()) food->InitialHide = old->InitialHide;
+            sw::DestroyImmediate(old->gameObject());
+        }
+    }
+    if (sw::Transform* traps = stage->TrapRoot.Get())
+        for (FoodCreate* creator : traps->gameObject()->GetComponentsInChildren<FoodCreate>(false))
+            creator->UpdateFoodList();
+    m_StageLayoutList.erase(stages->GetCurrentStageSceneInfo().SceneName);
+}

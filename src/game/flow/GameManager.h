@@ -1,0 +1,194 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Content.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/coroutine/Coroutine.h"
+#include "engine/platform/HapticPattern.h"
+#include "game/flow/GameEvent.h"
+#include "game/flow/SceneSingleton.h"
+#include "game/runner/FoodType.h"
+#include "game/runner/Player.h"
+
+namespace sw {
+class GameObject;
+class ImpulseSource;
+class VirtualCamera;
+}  // namespace sw
+class CameraController;
+class Food;
+class GDPR_UI;
+class OptionMenu;
+class FollowTarget;
+class HudManager;
+class StageData;
+
+// Runs the game in "Main": waits for the course scenes, prepares the course of the stored
+// level, starts each run from the HUD's play button, reacts to food, death and the goal,
+// pays coins and steps from one level to the next. Survives scene changes.
+class GameManager : public SceneSingleton<GameManager> {
+    SW_COMPONENT(GameManager)
+public:
+    // One food item's place when its course was snapshotted (world space).
+    struct FoodInfo {
+        sw::Ref<Food> Object;
+        glm::vec3 Position{0.0f};
+        glm::quat Rotate{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    // One course's snapshot: every Food below its food root, depth first, inactive included.
+    struct StageLayout {
+        std::vector<FoodInfo> m_FoodInfoList;
+
+        // Captures the items below stageData's FoodRoot as they stand now.
+        static StageLayout Instance(const StageData& stageData);
+    };
+
+    // How a level attempt ended; what the headless game and tools watch.
+    enum class AttemptOutcome : int32_t { Goal = 0, Trap = 1, Fall = 2 };
+
+    // --- authored ---
+    sw::Ref<::Player> Player;
+    sw::Ref<::HudManager> HudManager;
+    // Indexed by FoodType value; 18 entries each.
+    std::vector<sw::TemplateRef> FoodPrefabList;
+    std::vector<sw::TemplateRef> PhysicsFoodPrefabList;
+    sw::Ref<sw::VirtualCamera> VCamera_Game;
+    sw::Ref<sw::VirtualCamera> VCamera_Fix;
+    sw::Ref<::CameraController> CameraController;
+    sw::Ref<FollowTarget> FallCameraPos;
+    sw::Ref<sw::VirtualCamera> FallVCamera;
+    sw::Ref<sw::ImpulseSource> ImpulseSource;
+    // The option menu and the consent window; the game is paused while either is shown.
+    sw::Ref<::OptionMenu> optionMenu;
+    sw::Ref<GDPR_UI> gdpr;
+
+    // --- mysterious bonus (written by the skin offer's handlers) ---
+    bool m_bMysteriousBonusDemo = false;
+    std::string MysteriousBonusSkin;
+    // What the next press of the Next button pays.
+    int32_t m_RewardCoin = 0;
+    // The pending rewarded advertisement request.
+    std::string adType;
+    std::function<void(bool)> AdRewardedCallback;
+
+    // Raised once per level attempt when it ends (death, or the goal), after the game's own
+    // handling; with the level and course it was played on.
+    sw::Event<AttemptOutcome> OnAttemptEnded;
+
+    static void Reflect(sw::Fields<GameManager>& f);
+
+    // --- level flow ---
+    // Prepares the course of the stored level for a run (the play button is shown).
+    void ReInitGame();
+    void StartGame();
+    void NextLevel();
+    void PlayLevel(int level);
+    void RetryLevel();
+    // Debug options: re-prepares the course of `level` without starting it.
+    void SetGameLevel(int level);
+    int Level() const { return m_Level; }
+    // True once the start routine has prepared the first level.
+    bool IsReady() const { return m_isReady; }
+    // True while the result sequence of a reached goal runs.
+    bool IsResultRunning() const { return m_resultRunning; }
+
+    // --- called by the runner ---
+    void OnPlayerDead(::Player::DeadType deadType);
+    void GoalCamera();
+    void SetFixCamera();
+    void SetGameCamera();
+    void FallCamera();
+    void ShakeCamera(float pow);
+
+    // --- coins, advertisements, food ---
+    // Coin += coin, never below 0; stored at once and reported as earn or spend.
+    void AddCoin(int coin, const std::string& type_str);
+    void ShowRewarded(const std::string& adType, std::function<void(bool)> callback);
+    void AfterHideRewardedAdEvent(bool completed);
+    // A new item from FoodPrefabList[type] at the scene root; null for a missing template.
+    sw::GameObject* CreateFood(FoodType type);
+    // A new physical copy from PhysicsFoodPrefabList[type]; null for a missing template.
+    sw::GameObject* CreatePhysicsFood(FoodType type);
+    // At most one vibration per HapticWaitSecond; ones inside the interval are dropped.
+    void Haptic(sw::HapticPattern type);
+    void PlaySound_Cick();
+    // The option menu's shown flag. Showing it pauses; resuming is left to the menu's own
+    // checker, which gives back the clock speed it saved, unless the consent window shows.
+    void UpdateShowOption(bool value);
+
+    // --- HUD and runner handlers ---
+    void OnClickPlayButton();
+    void OnClickNextButton();
+    void OnClickAdSenseButton();
+    void OnClickRetryButton();
+    void OnValueChangeSoundToggle(bool on);
+    void OnValueChangeVibrationToggle(bool on);
+    void OnPlayerGetFood(Food* food);
+    void OnPlayerDropFood(Food* food);
+    void OnPlayerDropAllFood();
+    void OnNotificationClickClaimSkin(GameEvent& ev);
+    void OnNotificationClickCancelSkin(GameEvent& ev);
+    void OnNotificationClickClimeRoulette(GameEvent& ev);
+    void OnNotificationClickCancelRoulette(GameEvent& ev);
+
+    // --- result and mysterious bonus ---
+    // The result sequence, started at the goal.
+    sw::Coroutine ResultDemoCoroutine();
+    void StartMysteriousBonus();
+    // The sequence between a result and the next level; it ends by advancing the level.
+    sw::Coroutine MysteriousBonusDemoCoroutine();
+
+    // --- stage layouts ---
+    void PushStageLayout(const std::string& sceneName, const StageData& stageData, bool clear);
+    void PushStageLayoutAll();
+    // Null for a scene without a snapshot (the controller never asks for one).
+    const StageLayout* GetStageLayout(const std::string& sceneName) const;
+    const StageLayout* GetCurrentStageLayout() const;
+    const std::map<std::string, StageLayout>& StageLayoutList() const { return m_StageLayoutList; }
+    // Puts every item of the scene's snapshot back to its place.
+    void RestoreStageLayout(const std::string& sceneName);
+    // Replace socks and poop / the other bad food on the current course.
+    void ReplacePoop();
+    void ReplaceBadFood();
+
+    float LastHapticTime() const { return m_LastHapticTime; }
+
+    // The millisecond part (0..999) of the local clock, for the first seed; tests replace it.
+    static int (*CurrentMillisecond)();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    sw::Coroutine StartRoutine();
+    void AttachHandlers();
+    void RefreshLevelText();
+    void ReplaceFood(bool (*match)(FoodType), FoodType replacement);
+    void EndAttempt(AttemptOutcome outcome);
+    void UpdateShowGdpr(bool value);
+
+    int32_t m_Level = 0;
+    std::map<std::string, StageLayout> m_StageLayoutList;
+    float m_LastHapticTime = 0.0f;
+    bool m_isShowOption = false;
+    bool m_isShowGdpr = false;
+    bool m_isReady = false;
+    bool m_resultRunning = false;
+    sw::CoroutineHandle m_resultRoutine;
+    bool m_attemptOpen = false;
+    sw::EventToken m_rewardedToken = 0;
+};

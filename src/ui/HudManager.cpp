@@ -1,0 +1,336 @@
+#include "ui/HudManager.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "data/OptionSetting.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameEventManager.h"
+#include "game/stage/StageSceneManager.h"
+#include "publisher/SdkController.h"
+#include "services/EventContrl.h"
+
+SW_REGISTER_COMPONENT(HudManager)
+
+namespace {
+
+// The number as the label shows it ("{0}"); the label is only touched when the text changes,
+// so the per-frame level refresh costs no allocation.
+void ShowNumber(const sw::Ref<sw::Text>& label, int value) {
+    sw::Text* text = label.Get();
+    if (!text) return;
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::string_view digits(buffer, static_cast<size_t>(result.ptr - buffer));
+    if (text->text() != digits) text->SetText(digits);
+}
+
+}  // namespace
+
+void HudManager::Reflect(sw::Fields<HudManager>& f) {
+    f.Field("MainCanvasGroup", &HudManager::MainCanvasGroup)
+        .Field("SettingCanvasGroup", &HudManager::SettingCanvasGroup)
+        .Field("PlayButton", &HudManager::PlayButton)
+        .Field("NextButton", &HudManager::NextButton)
+        .Field("ContinueButton", &HudManager::ContinueButton)
+        .Field("ContinueButton_skin", &HudManager::ContinueButton_skin)
+        .Field("AdButton", &HudManager::AdButton)
+        .Field("TutorialInfo", &HudManager::TutorialInfo)
+        .Field("ScoreText", &HudManager::ScoreText)
+        .Field("LevelText", &HudManager::LevelText)
+        .Field("CoinText", &HudManager::CoinText)
+        .Field("LoadingInfo", &HudManager::LoadingInfo)
+        .Field("GoalFaceTab", &HudManager::GoalFaceTab)
+        .Field("SkinButton", &HudManager::SkinButton)
+        .Field("MysteriousBreadRoot", &HudManager::MysteriousBreadRoot)
+        .Field("ClaimBreadButton", &HudManager::ClaimBreadButton)
+        .Field("ClaimBreadInfo", &HudManager::ClaimBreadInfo)
+        .Field("FailureLogo", &HudManager::FailureLogo);
+}
+
+void HudManager::SetVisible(const sw::Ref<sw::GameObject>& object, bool visible) {
+    if (sw::GameObject* go = object.Get()) go->SetActive(visible);
+}
+
+void HudManager::NotAvailable(const char* operation) {
+    sw::Log::Warning(std::string("HudManager::") + operation + ": not available yet");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void HudManager::Awake() {
+    BaseGameObject::Awake();
+    AppendEventHandle(GameEventType::NotificationCloseSkinWindow,
+                      GameEventHandle::Of(this, &HudManager::OnNotificationCloseSkinWindow));
+    AppendEventHandle(GameEventType::NotificationClickSkinTab,
+                      GameEventHandle::Of(this, &HudManager::OnNotificationClickSkinTab));
+    AppendEventHandle(GameEventType::NotificationClickGoalTab,
+                      GameEventHandle::Of(this, &HudManager::OnNotificationClickGoalTab));
+    BindControls();
+}
+
+void HudManager::BindControls() {
+    const sw::Ref<HudManager> self(this);
+    const auto bind = [&self](const sw::Ref<sw::GameObject>& object, void (HudManager::*entry)()) {
+        sw::GameObject* go = object.Get();
+        sw::Button* button = go ? go->GetComponent<sw::Button>() : nullptr;
+        if (!button) return;
+        button->onClick.Add([self, entry] {
+            if (HudManager* hud = self.Get()) (hud->*entry)();
+        });
+    };
+    bind(PlayButton, &HudManager::OnClickPlayButton);
+    bind(NextButton, &HudManager::OnClickNextButton);
+    bind(ContinueButton, &HudManager::OnClickContinueButton);
+    bind(AdButton, &HudManager::OnClickAdSenseButton);
+    bind(SkinButton, &HudManager::OpenSkinWindow);
+    bind(ClaimBreadButton, &HudManager::OnClickClaimBreadButton);
+}
+
+void HudManager::Start() {
+    SetVisible(PlayButton, true);
+    SetVisible(NextButton, false);
+    SetVisible(ContinueButton, false);
+    SetVisible(FailureLogo, false);
+    SetVisible(LoadingInfo, false);
+    EventContrl::Event("app_home_show");
+}
+
+void HudManager::Update() {
+    const float alpha = OptionSetting::DisplayUI() ? 1.0f : 0.0f;
+    if (sw::CanvasGroup* group = MainCanvasGroup.Get()) group->SetAlpha(alpha);
+    if (sw::CanvasGroup* group = SettingCanvasGroup.Get()) group->SetAlpha(alpha);
+    if (sw::GameObject* loading = LoadingInfo.Get()) {
+        // Searched for only while unknown (the singleton's own search would log every frame).
+        if (!m_stageSceneManager)
+            m_stageSceneManager.Reset(sw::Scenes().FindObjectOfType<StageSceneManager>());
+        const StageSceneManager* stages = m_stageSceneManager.Get();
+        const bool show = stages && !stages->IsDone();
+        if (loading->activeSelf() != show) loading->SetActive(show);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+void HudManager::OnClickPlayButton() {
+    OnClickStartButtonEvent.Invoke();
+}
+void HudManager::OnClickNextButton() {
+    OnClickNextButtonEvent.Invoke();
+}
+void HudManager::OnClickContinueButton() {
+    OnClickContinueButtonEvent.Invoke();
+}
+void HudManager::OnClickAdSenseButton() {
+    OnClickAdSenseButtonEvent.Invoke();
+}
+void HudManager::OnValueChangeSoundToggle(bool value) {
+    OnValueChangeSoundToggleEvent.Invoke(value);
+}
+void HudManager::OnValueChangeVibrationToggle(bool value) {
+    OnValueChangeVibrationToggleEvent.Invoke(value);
+}
+void HudManager::OnClickClaimBreadButton() {
+    SendEvent(GameEventType::NotificationClickClaimSkin);
+}
+void HudManager::OnClickCancelBreadButton() {
+    SendEvent(GameEventType::NotificationClickCancelSkin);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Home screen and run
+
+void HudManager::OpenPlayButton() {
+    SetVisible(PlayButton, true);
+    SdkController::OpenYsAdWhenRead(true, false);
+    SdkController::showcAdBanner(true);
+}
+
+void HudManager::ClosePlayButton() {
+    SetVisible(PlayButton, false);
+    SdkController::OpenYsAdWhenRead(false, false);
+}
+
+void HudManager::OpenTutorialInfo() {
+    SetVisible(TutorialInfo, true);
+}
+void HudManager::CloseTutorialInfo() {
+    SetVisible(TutorialInfo, false);
+}
+void HudManager::OpenSkinButton() {
+    SetVisible(SkinButton, true);
+}
+void HudManager::CloseSkinButton() {
+    SetVisible(SkinButton, false);
+}
+void HudManager::OpenNextButton() {
+    SetVisible(NextButton, true);
+}
+void HudManager::CloseNextButton() {
+    SetVisible(NextButton, false);
+}
+
+void HudManager::OpenContinueButton() {
+    SetVisible(ContinueButton, true);
+    SdkController::creatYsAD(true);
+    EventContrl::Event("self_ingame", {{"final", "1"}});
+}
+
+void HudManager::CloseContinueButton() {
+    SetVisible(ContinueButton, false);
+    SdkController::creatYsAD(false);
+}
+
+void HudManager::CloseAdButton() {
+    SetVisible(AdButton, false);
+}
+void HudManager::UpdateScore(int score) {
+    ShowNumber(ScoreText, score);
+}
+void HudManager::UpdateLevel(int level) {
+    ShowNumber(LevelText, level);
+}
+void HudManager::UpdateCoin(int coin) {
+    ShowNumber(CoinText, coin);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result panel: not part of this build yet. Hiding finds nothing shown; the failure logo is
+// the HUD's own until the panel carries it.
+
+void HudManager::OpenResult() {
+    NotAvailable("OpenResult");
+}
+void HudManager::EnableMainObjects() {
+    NotAvailable("EnableMainObjects");
+}
+void HudManager::DisplayMainObjects() {
+    NotAvailable("DisplayMainObjects");
+}
+void HudManager::HideMainObjects() {}
+void HudManager::OpenCompleteLogo() {
+    NotAvailable("OpenCompleteLogo");
+}
+void HudManager::CloseCompleteLogo() {}
+void HudManager::OpenFailureLogo() {
+    SetVisible(FailureLogo, true);
+}
+void HudManager::CloseFailureLogo() {
+    SetVisible(FailureLogo, false);
+}
+void HudManager::OpenStar(int) {
+    NotAvailable("OpenStar");
+}
+void HudManager::CloseStar() {}
+void HudManager::HideStar() {}
+void HudManager::OpenSandwichName(const std::string&) {
+    NotAvailable("OpenSandwichName");
+}
+void HudManager::HideSandwichName() {}
+void HudManager::ShowRewardCoin(int) {
+    NotAvailable("ShowRewardCoin");
+}
+void HudManager::UpdateRewardCoin(int) {
+    NotAvailable("UpdateRewardCoin");
+}
+void HudManager::HideRewardCoin() {}
+void HudManager::ShowRewardAdPow(int) {
+    NotAvailable("ShowRewardAdPow");
+}
+void HudManager::UpdateRewardAdPow(int) {
+    NotAvailable("UpdateRewardAdPow");
+}
+void HudManager::HideRewardAdPow() {}
+
+sw::Coroutine HudManager::OpenResultFoodListCoroutine(std::vector<FoodType>) {
+    NotAvailable("OpenResultFoodListCoroutine");
+    co_return;
+}
+
+void HudManager::CloseResultFoodList() {}
+void HudManager::HideResultFoodList() {}
+void HudManager::OpenFukidahi(int) {
+    NotAvailable("OpenFukidahi");
+}
+void HudManager::HideFukidahi() {}
+
+// ---------------------------------------------------------------------------------------------
+// Mysterious bonus: the gauge and the prize bread are not part of this build yet.
+
+void HudManager::ShowMysteriousGauge() {
+    NotAvailable("ShowMysteriousGauge");
+}
+void HudManager::HideMysteriousGauge() {}
+void HudManager::OpenMysteriousGauge() {
+    NotAvailable("OpenMysteriousGauge");
+}
+void HudManager::CloseMysteriousGauge() {}
+void HudManager::SetMysteriousGauge(int) {
+    NotAvailable("SetMysteriousGauge");
+}
+void HudManager::OpenMysteriousBread(const std::string&) {
+    NotAvailable("OpenMysteriousBread");
+}
+void HudManager::CloseMysteriousBread() {}
+
+void HudManager::ShowClaimBreadButton() {
+    SetVisible(ClaimBreadButton, true);
+    SetVisible(ContinueButton_skin, SdkController::adReady(AdType::Video, "dj_mfzs"));
+}
+
+void HudManager::HideClaimBreadButton() {
+    SetVisible(ClaimBreadButton, false);
+}
+
+void HudManager::ShowClaimBreadInfo() {
+    SetVisible(ClaimBreadInfo, true);
+    SdkController::creatYsAD(true);
+}
+
+void HudManager::HideClaimBreadInfo() {
+    SetVisible(ClaimBreadInfo, false);
+    SdkController::creatYsAD(false);
+}
+
+void HudManager::HideMysteriousBinusContents() {
+    HideMysteriousGauge();
+    HideClaimBreadButton();
+    HideClaimBreadInfo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Roulette: not part of this build yet.
+
+void HudManager::ShowRoulette(int) {
+    NotAvailable("ShowRoulette");
+}
+void HudManager::HideRoulette() {}
+
+// ---------------------------------------------------------------------------------------------
+// Skin window: its pages are not part of this build yet; closing it is.
+
+void HudManager::OpenSkinWindow() {
+    NotAvailable("OpenSkinWindow");
+}
+void HudManager::HideSkinWindow() {}
+
+void HudManager::OnNotificationCloseSkinWindow(GameEvent&) {
+    HideSkinWindow();
+    OpenSkinButton();
+    OpenPlayButton();
+    OpenTutorialInfo();
+}
+
+void HudManager::OnNotificationClickSkinTab(GameEvent&) {
+    NotAvailable("OnNotificationClickSkinTab");
+}
+void HudManager::OnNotificationClickGoalTab(GameEvent&) {
+    NotAvailable("OnNotificationClickGoalTab");
+}

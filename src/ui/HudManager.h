@@ -1,0 +1,158 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/coroutine/Coroutine.h"
+#include "game/flow/BaseGameObject.h"
+#include "game/flow/GameEvent.h"
+#include "game/runner/FoodType.h"
+
+namespace sw {
+class CanvasGroup;
+class GameObject;
+class Text;
+class Transform;
+}  // namespace sw
+
+// The main screen-space HUD of "Main": home-screen buttons, counters, the loading hint and
+// the run's failure display. The game controller and the result and bonus sequences only
+// call the operations below; button presses reach the controller through the callback lists.
+//
+// The result panel, the roulette, the skin window and the mysterious-bonus gauge are not part
+// of this build yet: operations that would show them log that they are not available and
+// change nothing; operations that hide them have nothing to hide.
+class StageSceneManager;
+
+class HudManager : public BaseGameObject {
+    SW_COMPONENT(HudManager)
+public:
+    // --- authored ---
+    sw::Ref<sw::CanvasGroup> MainCanvasGroup;
+    sw::Ref<sw::CanvasGroup> SettingCanvasGroup;
+    sw::Ref<sw::GameObject> PlayButton;
+    sw::Ref<sw::GameObject> NextButton;
+    sw::Ref<sw::GameObject> ContinueButton;
+    sw::Ref<sw::GameObject> ContinueButton_skin;
+    sw::Ref<sw::GameObject> AdButton;
+    sw::Ref<sw::GameObject> TutorialInfo;
+    // Plain text; the level and coin labels take rich text.
+    sw::Ref<sw::Text> ScoreText;
+    sw::Ref<sw::Text> LevelText;
+    sw::Ref<sw::Text> CoinText;
+    sw::Ref<sw::GameObject> LoadingInfo;
+    sw::Ref<sw::GameObject> GoalFaceTab;
+    sw::Ref<sw::GameObject> SkinButton;
+    sw::Ref<sw::Transform> MysteriousBreadRoot;
+    sw::Ref<sw::GameObject> ClaimBreadButton;
+    sw::Ref<sw::GameObject> ClaimBreadInfo;
+    // Shown by Open/CloseFailureLogo while there is no result panel to carry it.
+    sw::Ref<sw::GameObject> FailureLogo;
+
+    // Button presses, for the game controller. Invoking an empty list does nothing.
+    sw::Event<> OnClickStartButtonEvent;
+    sw::Event<> OnClickNextButtonEvent;
+    sw::Event<> OnClickContinueButtonEvent;
+    sw::Event<> OnClickAdSenseButtonEvent;
+    sw::Event<bool> OnValueChangeSoundToggleEvent;
+    sw::Event<bool> OnValueChangeVibrationToggleEvent;
+
+    static void Reflect(sw::Fields<HudManager>& f);
+
+    // --- button and toggle entry points ---
+    void OnClickPlayButton();
+    void OnClickNextButton();
+    void OnClickContinueButton();
+    void OnClickAdSenseButton();
+    void OnValueChangeSoundToggle(bool value);
+    void OnValueChangeVibrationToggle(bool value);
+    void OnClickClaimBreadButton();
+    void OnClickCancelBreadButton();
+
+    // --- home screen and run ---
+    void OpenPlayButton();
+    void ClosePlayButton();
+    void OpenTutorialInfo();
+    void CloseTutorialInfo();
+    void OpenSkinButton();
+    void CloseSkinButton();
+    void OpenNextButton();
+    void CloseNextButton();
+    void OpenContinueButton();
+    void CloseContinueButton();
+    void CloseAdButton();
+    void UpdateScore(int score);
+    void UpdateLevel(int level);
+    void UpdateCoin(int coin);
+
+    // --- result panel ---
+    void OpenResult();
+    void EnableMainObjects();
+    void DisplayMainObjects();
+    void HideMainObjects();
+    void OpenCompleteLogo();
+    void CloseCompleteLogo();
+    void OpenFailureLogo();
+    void CloseFailureLogo();
+    void OpenStar(int num);
+    void CloseStar();
+    void HideStar();
+    void OpenSandwichName(const std::string& name);
+    void HideSandwichName();
+    void ShowRewardCoin(int coin);
+    void UpdateRewardCoin(int coin);
+    void HideRewardCoin();
+    void ShowRewardAdPow(int pow);
+    void UpdateRewardAdPow(int pow);
+    void HideRewardAdPow();
+    sw::Coroutine OpenResultFoodListCoroutine(std::vector<FoodType> foodList);
+    void CloseResultFoodList();
+    void HideResultFoodList();
+    // `face` is the result face type's value.
+    void OpenFukidahi(int face);
+    void HideFukidahi();
+
+    // --- mysterious bonus ---
+    void ShowMysteriousGauge();
+    void HideMysteriousGauge();
+    void OpenMysteriousGauge();
+    void CloseMysteriousGauge();
+    void SetMysteriousGauge(int percent);
+    void OpenMysteriousBread(const std::string& id);
+    void CloseMysteriousBread();
+    void ShowClaimBreadButton();
+    void OpenClaimBreadButton() { ShowClaimBreadButton(); }
+    void HideClaimBreadButton();
+    void CloseClaimBreadButton() { HideClaimBreadButton(); }
+    void ShowClaimBreadInfo();
+    void OpenClaimBreadInfo() { ShowClaimBreadInfo(); }
+    void HideClaimBreadInfo();
+    void CloseClaimBreadInfo() { HideClaimBreadInfo(); }
+    void HideMysteriousBinusContents();
+
+    // --- roulette ---
+    void ShowRoulette(int coin);
+    void HideRoulette();
+
+    // --- skin window ---
+    void OpenSkinWindow();
+    void HideSkinWindow();
+    void OnNotificationCloseSkinWindow(GameEvent& ev);
+    void OnNotificationClickSkinTab(GameEvent& ev);
+    void OnNotificationClickGoalTab(GameEvent& ev);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // Connects the buttons found on the authored objects to the entry points.
+    void BindControls();
+    static void SetVisible(const sw::Ref<sw::GameObject>& object, bool visible);
+    static void NotAvailable(const char* operation);
+
+    sw::Ref<StageSceneManager> m_stageSceneManager;
+};
