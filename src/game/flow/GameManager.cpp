@@ -114,17 +114,9 @@ void GameManager::Reflect(sw::Fields<GameManager>& f) {
 // ---------------------------------------------------------------------------------------------
 // Start
 
-void GameManager::Awake() {
-    SceneSingleton::Awake();
-}
-
 void GameManager::Start() {
     if (Instance() != this) return;
     StartCoroutine(StartRoutine());
-}
-
-void GameManager::OnDestroy() {
-    SceneSingleton::OnDestroy();
 }
 
 sw::Coroutine GameManager::StartRoutine() {

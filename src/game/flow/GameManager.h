@@ -167,10 +167,8 @@ public:
     // The millisecond part (0..999) of the local clock, for the first seed; tests replace it.
     static int (*CurrentMillisecond)();
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     sw::Coroutine StartRoutine();
