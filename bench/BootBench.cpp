@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "app/headless/HeadlessGame.h"
 #include "data/AppData.h"
 #include "engine/core/Engine.h"
@@ -118,5 +119,39 @@ void BM_HeadlessFiveLevelsPeakMemory(benchmark::State& state) {
     sw::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_HeadlessFiveLevelsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One frame of the game: on the home screen of a prepared level (arg 0) and while the runner
+// runs straight ahead (arg 1); time and heap allocations per frame in steady state.
+void BM_GameFrame(benchmark::State& state) {
+    sw::Log::SetConsoleEnabled(false);
+    TempPrefs prefs;
+    std::ostringstream out;
+    HeadlessGame game({}, out);
+    if (!game.Boot()) {
+        state.SkipWithError("boot failed");
+        return;
+    }
+    GameManager* manager = HeadlessGame::Game();
+    if (state.range(0) == 1) manager->StartGame();
+    sw::Engine& engine = game.engine();
+    engine.StepFrames(30, kStep);
+    const uint64_t before = bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        engine.Step(kStep);
+        ++frames;
+        // A run that ended (a death, the goal) is started again off the clock.
+        if (state.range(0) == 1 && !manager->Player->IsMove()) {
+            state.PauseTiming();
+            manager->RetryLevel();
+            manager->StartGame();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    sw::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

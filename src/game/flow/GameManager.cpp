@@ -114,17 +114,9 @@ void GameManager::Reflect(sw::Fields<GameManager>& f) {
 // ---------------------------------------------------------------------------------------------
 // Start
 
-void GameManager::Awake() {
-    SceneSingleton::Awake();
-}
-
 void GameManager::Start() {
     if (Instance() != this) return;
     StartCoroutine(StartRoutine());
-}
-
-void GameManager::OnDestroy() {
-    SceneSingleton::OnDestroy();
 }
 
 sw::Coroutine GameManager::StartRoutine() {
@@ -211,16 +203,36 @@ void GameManager::AttachHandlers() {
         GameEventHandle::Of(this, &GameManager::OnNotificationClickCancelRoulette));
 }
 
+// The option menu's checker pauses and resumes for the menu, giving back the speed it found.
+// The consent window pauses here in the same way. When the two overlap, the speed found
+// before the first of them opened is held here and given back when the last one closes (the
+// checker alone would give back the zero it found under the consent window).
 void GameManager::UpdateShowOption(bool value) {
     m_isShowOption = value;
-    // The menu's checker restores the speed it saved when the menu opened; a consent window
-    // still up keeps the pause.
-    if (value || m_isShowGdpr) sw::Time::SetTimeScale(0.0f);
+    if (value) return;
+    if (m_isShowGdpr) {
+        if (!m_holdsTimeScale) m_heldTimeScale = sw::Time::timeScale();
+        m_holdsTimeScale = true;
+        sw::Time::SetTimeScale(0.0f);
+    } else if (m_holdsTimeScale) {
+        m_holdsTimeScale = false;
+        sw::Time::SetTimeScale(m_heldTimeScale);
+    }
 }
 
 void GameManager::UpdateShowGdpr(bool value) {
+    if (value == m_isShowGdpr) return;
     m_isShowGdpr = value;
-    sw::Time::SetTimeScale(value || m_isShowOption ? 0.0f : 1.0f);
+    if (value) {
+        if (!m_isShowOption && !m_holdsTimeScale) {
+            m_heldTimeScale = sw::Time::timeScale();
+            m_holdsTimeScale = true;
+        }
+        sw::Time::SetTimeScale(0.0f);
+    } else if (!m_isShowOption && m_holdsTimeScale) {
+        m_holdsTimeScale = false;
+        sw::Time::SetTimeScale(m_heldTimeScale);
+    }
 }
 
 void GameManager::Update() {

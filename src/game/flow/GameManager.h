@@ -124,8 +124,7 @@ public:
     // At most one vibration per HapticWaitSecond; ones inside the interval are dropped.
     void Haptic(sw::HapticPattern type);
     void PlaySound_Cick();
-    // The option menu's shown flag. Showing it pauses; resuming is left to the menu's own
-    // checker, which gives back the clock speed it saved, unless the consent window shows.
+    // The option menu's shown flag (its own checker pauses and resumes for it).
     void UpdateShowOption(bool value);
 
     // --- HUD and runner handlers ---
@@ -168,10 +167,8 @@ public:
     // The millisecond part (0..999) of the local clock, for the first seed; tests replace it.
     static int (*CurrentMillisecond)();
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     sw::Coroutine StartRoutine();
@@ -186,6 +183,9 @@ private:
     float m_LastHapticTime = 0.0f;
     bool m_isShowOption = false;
     bool m_isShowGdpr = false;
+    // The clock speed to give back once neither the consent window nor the menu shows.
+    bool m_holdsTimeScale = false;
+    float m_heldTimeScale = 1.0f;
     bool m_isReady = false;
     bool m_resultRunning = false;
     sw::CoroutineHandle m_resultRoutine;

@@ -224,23 +224,23 @@ TEST_F(GameManagerTest, TheGameIsPausedWhileTheConsentWindowOrTheOptionMenuShows
     struct Step {
         bool consent;
         bool menu;
-        float timeScale;
+        bool running;
     };
-    // Applied in order: closing one window keeps the pause while the other still shows.
-    const Step steps[] = {{true, false, 0.0f},  {true, true, 0.0f},  {false, true, 0.0f},
-                          {false, false, 1.0f}, {false, true, 0.0f}, {true, true, 0.0f},
-                          {true, false, 0.0f},  {false, false, 1.0f}};
-    for (const Step& step : steps) {
-        consent->SetIsShowGdpr(step.consent);
-        if (step.menu != menu->IsShow()) step.menu ? menu->ShowMenu() : menu->HideMenu();
-        EXPECT_EQ(sw::Time::timeScale(), step.timeScale) << step.consent << step.menu;
+    // Applied in order: the clock runs only once both are closed, at the speed it had before
+    // the first of them opened, whichever closes last.
+    const Step steps[] = {{true, false, false}, {true, true, false},  {false, true, false},
+                          {false, false, true}, {false, true, false}, {true, true, false},
+                          {true, false, false}, {false, false, true}, {false, true, false},
+                          {false, false, true}};
+    for (float speed : {1.0f, 0.5f}) {
+        sw::Time::SetTimeScale(speed);
+        for (const Step& step : steps) {
+            consent->SetIsShowGdpr(step.consent);
+            if (step.menu != menu->IsShow()) step.menu ? menu->ShowMenu() : menu->HideMenu();
+            EXPECT_EQ(sw::Time::timeScale(), step.running ? speed : 0.0f)
+                << speed << " " << step.consent << step.menu;
+        }
     }
-    // The menu gives back the clock speed it found.
-    sw::Time::SetTimeScale(0.5f);
-    menu->ShowMenu();
-    EXPECT_EQ(sw::Time::timeScale(), 0.0f);
-    menu->HideMenu();
-    EXPECT_EQ(sw::Time::timeScale(), 0.5f);
     sw::Time::SetTimeScale(1.0f);
 }
 
