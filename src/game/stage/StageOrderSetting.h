@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/content/Reflection.h"
+#include "game/stage/StageOrder.h"
+
+// The banks of stage orders (settings asset "StageOrderSetting"); the tuning value
+// StageOrderBank picks the one in force.
+class StageOrderSetting {
+public:
+    static constexpr const char* StageOrderSettingResourceName = "StageOrderSetting";
+
+    std::vector<StageOrder> OrderList;
+
+    static void Reflect(sw::Fields<StageOrderSetting>& f) {
+        f.Field("OrderList", &StageOrderSetting::OrderList);
+    }
+
+    // Loaded on first use and kept; loaded again once the asset cache was dropped. Null (and
+    // an error log) when the asset is missing or malformed.
+    static const StageOrderSetting* Instance();
+
+    // The bank at `index`; an empty bank for an index outside the list.
+    const StageOrder& GetStageOrder(int index) const;
+    // The bank in force: StageOrderBank when it names a bank, else bank 0. An empty bank when
+    // there is no asset or it has no banks.
+    static const StageOrder& GetCurrentStageOrder();
+    // The index GetCurrentStageOrder uses for a tuning value and a bank count.
+    static int BankIndex(int stageOrderBank, int bankCount);
+
+    // The entry that level `stage` (1-based) plays; empty for a random course. Past the end
+    // of the bank: empty while `randomBuild` is on, else a random entry of the bank.
+    static std::string GetStageName(const StageOrder& order, int stage, bool randomBuild);
+};
