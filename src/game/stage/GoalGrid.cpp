@@ -1,0 +1,3 @@
+#include "game/stage/GoalGrid.h"
+
+SW_REGISTER_COMPONENT(GoalGrid)

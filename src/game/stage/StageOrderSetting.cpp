@@ -1,0 +1,44 @@
+#include "game/stage/StageOrderSetting.h"
+
+#include "data/Config.h"
+#include "data/ConfigData.h"
+#include "engine/content/Content.h"
+#include "engine/core/Random.h"
+
+namespace {
+const StageOrder& EmptyOrder() {
+    static const StageOrder empty;
+    return empty;
+}
+}  // namespace
+
+const StageOrderSetting* StageOrderSetting::Instance() {
+    // The content cache is the kept instance; it reloads by itself once dropped.
+    return sw::Content::Settings<StageOrderSetting>(StageOrderSettingResourceName);
+}
+
+const StageOrder& StageOrderSetting::GetStageOrder(int index) const {
+    if (index < 0 || index >= static_cast<int>(OrderList.size())) return EmptyOrder();
+    return OrderList[static_cast<size_t>(index)];
+}
+
+int StageOrderSetting::BankIndex(int stageOrderBank, int bankCount) {
+    // A negative value names no bank either.
+    return stageOrderBank >= 0 && stageOrderBank < bankCount ? stageOrderBank : 0;
+}
+
+const StageOrder& StageOrderSetting::GetCurrentStageOrder() {
+    const StageOrderSetting* setting = Instance();
+    if (!setting) return EmptyOrder();
+    const int bank = ConfigData::GetValue<int>(Config::StageOrderBank);
+    return setting->GetStageOrder(BankIndex(bank, static_cast<int>(setting->OrderList.size())));
+}
+
+std::string StageOrderSetting::GetStageName(const StageOrder& order, int stage, bool randomBuild) {
+    const int count = static_cast<int>(order.Order.size());
+    // Levels below 1 have no entry: they play a random course like levels past the bank.
+    if (stage < 1) return {};
+    if (stage <= count) return order.Order[static_cast<size_t>(stage - 1)];
+    if (randomBuild || count == 0) return {};
+    return order.Order[static_cast<size_t>(sw::Random::Range(0, count))];
+}
