@@ -1,0 +1,333 @@
+// The authored stage content: block templates, course scenes, the blank scene, the settings
+// assets and the build list, loaded from the real asset folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "StageTestWorld.h"
+#include "engine/content/Content.h"
+#include "engine/physics/CharacterController.h"
+#include "game/flow/GameManager.h"
+#include "game/runner/Food.h"
+#include "game/runner/FoodPoint.h"
+#include "game/stage/SceneNo.h"
+#include "game/stage/StageBlockSetting.h"
+#include "game/stage/StageOrderSetting.h"
+#include "game/stage/StageRandomSetting.h"
+
+namespace {
+
+using stage_test::ScopedRandomBuild;
+using stage_test::StageWorld;
+
+// Seam points closer than this are dropped by the waypoint path (squared distance 0.001).
+constexpr float kSeamDistance = 0.0316228f;
+constexpr float kHalfWidth = 5.0f;
+// How far towards an edge line the edge runs go (the capsule stays on the ground).
+constexpr float kEdgeRun = 0.9f;
+
+bool IsStageScene(const std::string& entry) {
+    return entry.rfind("Stage", 0) == 0;
+}
+
+std::vector<std::string> AllBlockTemplates() {
+    std::set<std::string> names;
+    const StageBlockSetting* blocks = StageBlockSetting::Instance();
+    const StageRandomSetting* random = StageRandomSetting::Instance();
+    if (!blocks || !random) return {};
+    names.insert(blocks->DummyGrid.name);
+    names.insert(blocks->GoalGrid.name);
+    for (const StageSetting& course : blocks->SettingList)
+        for (const sw::TemplateRef& b : course.BlockList) names.insert(b.name);
+    for (const auto* list :
+         {&random->StraightBlockList, &random->LeftBlockList, &random->RightBlockList})
+        for (const sw::TemplateRef& b : *list) names.insert(b.name);
+    return {names.begin(), names.end()};
+}
+
+TEST(StageContentTest, SettingsHaveEveryKindOfBlock) {
+    const StageRandomSetting* random = StageRandomSetting::Instance();
+    const StageBlockSetting* blocks = StageBlockSetting::Instance();
+    ASSERT_NE(random, nullptr);
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_GE(random->StraightBlockList.size(), 2u);
+    EXPECT_GE(random->LeftBlockList.size(), 2u);
+    EXPECT_GE(random->RightBlockList.size(), 2u);
+    EXPECT_GT(random->MaxBlockNum, 0);
+    EXPECT_FALSE(random->FoodList.empty());
+    ASSERT_FALSE(blocks->SettingList.empty());
+    for (const StageSetting& course : blocks->SettingList) {
+        EXPECT_FALSE(IsStageScene(course.ID)) << course.ID << " would be loaded as a scene";
+        EXPECT_FALSE(course.BlockList.empty()) << course.ID;
+        EXPECT_FALSE(course.FoodList.empty()) << course.ID;
+    }
+}
+
+TEST(StageContentTest, BlockTemplatesMeetThePathInvariants) {
+    sw::Engine engine;
+    const std::vector<std::string> templates = AllBlockTemplates();
+    ASSERT_GE(templates.size(), 8u);
+    for (const std::string& name : templates) {
+        std::string error;
+        std::unique_ptr<sw::GameObject> block = sw::Content::BuildTemplate(name, error);
+        ASSERT_NE(block, nullptr) << error;
+        const StageGrid* grid = block->GetComponentInChildren<StageGrid>(true);
+        ASSERT_NE(grid, nullptr) << name;
+        ASSERT_NE(grid->NextTransform.Get(), nullptr) << name;
+        EXPECT_NE(grid->FoodRoot.Get(), nullptr) << name;
+        EXPECT_NE(grid->TrapRoot.Get(), nullptr) << name;
+        const auto& c = grid->WayPoints;
+        ASSERT_GE(c.size(), 2u) << name;
+        ASSERT_EQ(grid->WayPointsL.size(), c.size()) << name;
+        ASSERT_EQ(grid->WayPointsR.size(), c.size()) << name;
+        // A block starts at its origin and ends on its exit anchor, where the next one starts.
+        EXPECT_LT(glm::length(c.front()), 1e-4f) << name;
+        EXPECT_LT(glm::length(c.back() - grid->NextTransform->localPosition()), 1e-4f) << name;
+        for (size_t i = 0; i < c.size(); ++i) {
+            // The runner's offset of -5 / +5 is the edge line.
+            EXPECT_NEAR(glm::length(grid->WayPointsL[i] - c[i]), kHalfWidth, 1e-3f) << name << i;
+            EXPECT_NEAR(glm::length(grid->WayPointsR[i] - c[i]), kHalfWidth, 1e-3f) << name << i;
+            if (i == 0) continue;
+            for (const auto* list : {&c, &grid->WayPointsL, &grid->WayPointsR})
+                EXPECT_GT(glm::length((*list)[i] - (*list)[i - 1]), kSeamDistance) << name << i;
+            // Left is left of the heading.
+            const glm::vec3 heading = c[i] - c[i - 1];
+            const glm::vec3 left = grid->WayPointsL[i] - c[i];
+            EXPECT_LT(glm::cross(heading, left).y, 0.0f) << name << i;
+        }
+    }
+}
+
+TEST(StageContentTest, TheGoalBlockHasItsMouthFaceAndCameras) {
+    sw::Engine engine;
+    const StageBlockSetting* blocks = StageBlockSetting::Instance();
+    ASSERT_NE(blocks, nullptr);
+    std::string error;
+    std::unique_ptr<sw::GameObject> goal = sw::Content::BuildTemplate(blocks->GoalGrid.name, error);
+    ASSERT_NE(goal, nullptr) << error;
+    const GoalGrid* g = goal->GetComponentInChildren<GoalGrid>(true);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->MouthRoot.Get(), nullptr);
+    ASSERT_NE(g->ResultFace.Get(), nullptr);
+    // The mouth tilts with the face.
+    EXPECT_EQ(g->MouthRoot->parent(), g->ResultFace->transform());
+    ASSERT_NE(g->VCamera_Goal.Get(), nullptr);
+    ASSERT_NE(g->VCamera_Result.Get(), nullptr);
+    EXPECT_FALSE(g->VCamera_Goal->gameObject()->activeSelf());
+    EXPECT_FALSE(g->VCamera_Result->gameObject()->activeSelf());
+    bool hasGoalTag = false;
+    for (const sw::Transform* t : goal->GetComponentsInChildren<sw::Transform>(true))
+        hasGoalTag |= t->gameObject()->CompareTag("Goal");
+    EXPECT_TRUE(hasGoalTag);
+}
+
+TEST(StageContentTest, TheBuildListHoldsEveryCourseSceneInBuildOrder) {
+    std::vector<std::string> buildList;
+    std::string error;
+    ASSERT_TRUE(sw::Content::ReadBuildList(buildList, error)) << error;
+    ASSERT_FALSE(buildList.empty());
+    EXPECT_EQ(buildList.front(), "Loading");
+    int previous = -1;
+    for (const std::string& name : buildList) {
+        const int index = SceneNo::IndexOf(name);
+        EXPECT_GT(index, previous) << name << " is out of the build order";
+        previous = index;
+    }
+    const StageOrderSetting* orders = StageOrderSetting::Instance();
+    ASSERT_NE(orders, nullptr);
+    const StageBlockSetting* blocks = StageBlockSetting::Instance();
+    ASSERT_NE(blocks, nullptr);
+    for (const StageOrder& bank : orders->OrderList) {
+        std::vector<std::string> needed = bank.Order;
+        needed.push_back(StageSceneManager::DEFAULT_BLANK_SCENE_NAME);
+        for (const std::string& entry : needed) {
+            if (!IsStageScene(entry)) {
+                EXPECT_NE(blocks->GetStageSetting(entry), nullptr) << entry;
+                continue;
+            }
+            EXPECT_NE(std::find(buildList.begin(), buildList.end(), entry), buildList.end())
+                << entry;
+            EXPECT_TRUE(
+                std::filesystem::exists(sw::Content::AssetRoot() / "scenes" / (entry + ".json")))
+                << entry;
+        }
+    }
+}
+
+// The course path as the waypoint follower joins it: each list drops a point closer than
+// kSeamDistance to its last one.
+struct JoinedPath {
+    std::vector<glm::vec3> centre, left, right;
+
+    static void Append(std::vector<glm::vec3>& list, const std::vector<glm::vec3>& points) {
+        for (const glm::vec3& p : points)
+            if (list.empty() || glm::dot(p - list.back(), p - list.back()) >= 0.001f)
+                list.push_back(p);
+    }
+
+    explicit JoinedPath(StageData& stage) {
+        for (StageGrid* grid : stage.GetGridList()) {
+            Append(centre, grid->GetWayPointList());
+            Append(left, grid->GetWayPointListL());
+            Append(right, grid->GetWayPointListR());
+        }
+    }
+
+    // The point `distance` along the centre line (clamped to its end), moved sideways the way
+    // the runner's offset does: the fraction `side` of the way to the left (< 0) or right
+    // (> 0) edge point at the same place of the segment.
+    glm::vec3 At(float distance, float side = 0.0f) const {
+        for (size_t i = 0; i + 1 < centre.size(); ++i) {
+            const float length = glm::length(centre[i + 1] - centre[i]);
+            if (distance > length) {
+                distance -= length;
+                continue;
+            }
+            const float t = distance / length;
+            const glm::vec3 c = centre[i] + (centre[i + 1] - centre[i]) * t;
+            const auto& edge = side < 0.0f ? left : right;
+            const glm::vec3 e = edge[i] + (edge[i + 1] - edge[i]) * t;
+            return c + (e - c) * std::abs(side);
+        }
+        return centre.back();
+    }
+
+    float LengthTo(const glm::vec3& point) const {
+        float total = 0.0f, best = 0.0f, bestDistance = 1e30f;
+        for (size_t i = 0; i < centre.size(); ++i) {
+            if (i > 0) total += glm::length(centre[i] - centre[i - 1]);
+            if (const float d = glm::length(centre[i] - point); d < bestDistance) {
+                bestDistance = d;
+                best = total;
+            }
+        }
+        return best;
+    }
+};
+
+// The food templates in FoodType order, as the game scene's controller lists them.
+const char* const kFoodTemplates[] = {
+    "Food/Tomato",         "Food/Sushi",      "Food/Chicken", "Food/Lettuce",
+    "Food/Steak",          "Food/Egg",        "Food/Garbage", "Food/Cheese",
+    "Food/HotPepper",      "Food/Bacon",      "Food/Socks",   "Food/Meat",
+    "Food/Kraken",         "Food/BananaPeel", "Food/Poop",    "Food/HotPepperYellow",
+    "Food/HotPepperGreen", "Food/Avocado"};
+
+class StageCourseContentTest : public StageWorld {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine.scenes().LoadBuildList());
+        // Only its food creation is used here: kept disabled so its start routine stays off.
+        auto* game = sw::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        game->SetEnabled(false);
+        for (const char* name : kFoodTemplates) game->FoodPrefabList.push_back({name});
+    }
+
+    static size_t FoodCount(const StageData& stage) {
+        return stage.FoodRoot->gameObject()->GetComponentsInChildren<Food>(true).size();
+    }
+
+    // Runs a character controller along the centre line from the start to the goal: the
+    // ground must carry it all the way.
+    void RunCourse(StageData& stage, const std::string& what) {
+        for (const float side : {0.0f, -kEdgeRun, kEdgeRun}) RunCourse(stage, what, side);
+    }
+
+    void RunCourse(StageData& stage, const std::string& what, float side) {
+        JoinedPath path(stage);
+        ASSERT_GE(path.centre.size(), 2u) << what;
+        ASSERT_EQ(path.left.size(), path.centre.size()) << what;
+        ASSERT_EQ(path.right.size(), path.centre.size()) << what;
+        ASSERT_NE(stage.GoalGrid.Get(), nullptr) << what;
+        const float goal = path.LengthTo(stage.GoalGrid->transform()->position()) + 12.0f;
+
+        sw::GameObject* runner = sw::GameObject::Create("Runner");
+        auto* controller = runner->AddComponent<sw::CharacterController>();
+        const float start = 22.0f;  // past the run-up behind the start line
+        runner->transform()->SetPosition(path.At(start, side) + glm::vec3(0, 1.2f, 0));
+        constexpr float kSpeed = 9.0f;
+        constexpr float kDown = 0.3f;
+        float worstDrop = 0.0f;
+        for (float s = start; s < goal; s += kSpeed * stage_test::kDt) {
+            const glm::vec3 target = path.At(s, side);
+            const glm::vec3 pos = runner->transform()->position();
+            controller->Move({target.x - pos.x, -kDown, target.z - pos.z});
+            Step();
+            const float feet = runner->transform()->position().y - controller->height / 2.0f;
+            worstDrop = std::max(worstDrop, target.y - feet);
+        }
+        EXPECT_LT(worstDrop, 0.5f) << what << " lets the runner fall at side " << side;
+        sw::DestroyImmediate(runner);
+    }
+};
+
+TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
+    const StageOrder& bank = StageOrderSetting::GetCurrentStageOrder();
+    ASSERT_GE(bank.Order.size(), 5u);
+    std::vector<std::string> expected;
+    for (const std::string& entry : bank.Order)
+        if (IsStageScene(entry)) expected.push_back(entry);
+    EXPECT_GE(expected.size(), 4u);
+    EXPECT_LT(expected.size(), bank.Order.size()) << "the bank names no block-built course";
+    expected.push_back("Stage_Blank");
+
+    StageSceneManager* manager = CreateManager();
+    manager->LoadAllStage();
+    std::vector<size_t> recordsSeen;
+    for (int i = 0; i < 600 && !manager->IsDone(); ++i) {
+        recordsSeen.push_back(manager->StageSceneList.size());
+        Step();
+    }
+    ASSERT_TRUE(manager->IsDone());
+    // One scene after the other: the record list grew one by one.
+    EXPECT_TRUE(std::is_sorted(recordsSeen.begin(), recordsSeen.end()));
+    EXPECT_EQ(recordsSeen.front(), 1u);
+    std::vector<std::string> names;
+    for (const auto& info : manager->StageSceneList) {
+        names.push_back(info.SceneName);
+        ASSERT_NE(StageSceneManager::ResolveScene(info), nullptr) << info.SceneName;
+        ASSERT_NE(info.StageData.Get(), nullptr) << info.SceneName;
+        EXPECT_FALSE(info.StageData->gameObject()->activeSelf()) << info.SceneName;
+        EXPECT_EQ(info.StageData->IsBlockBuild, info.SceneName == "Stage_Blank");
+    }
+    EXPECT_EQ(names, expected);
+
+    ScopedRandomBuild randomBuild(true);
+    Data::SetSeed("7");
+    const int levels = static_cast<int>(bank.Order.size());
+    for (int level = 1; level <= levels + 2; ++level) {
+        Data::SetCurrentLevel(level);
+        manager->ChangeScene(level);
+        StageData* stage = manager->GetCurrentStageData();
+        ASSERT_NE(stage, nullptr) << level;
+        EXPECT_TRUE(stage->gameObject()->activeInHierarchy());
+        const std::string what =
+            "level " + std::to_string(level) + " (" +
+            (level <= levels ? bank.Order[static_cast<size_t>(level - 1)] : std::string("random")) +
+            ")";
+        EXPECT_GE(FoodCount(*stage), 8u) << what;
+        RunCourse(*stage, what);
+    }
+}
+
+TEST_F(StageCourseContentTest, RandomCoursesOfManyLevelsCanBeRun) {
+    StageSceneManager* manager = CreateManager();
+    manager->LoadAllStage();
+    ASSERT_TRUE(WaitDone(*manager));
+    Data::SetSeed("311");
+    for (int level = 100; level < 106; ++level) {
+        Data::SetCurrentLevel(level);
+        manager->ChangeScene("");
+        StageData& stage = *manager->GetCurrentStageData();
+        EXPECT_GE(FoodCount(stage), 6u) << level;
+        RunCourse(stage, "random level " + std::to_string(level));
+    }
+}
+
+}  // namespace
