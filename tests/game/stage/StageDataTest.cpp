@@ -280,6 +280,15 @@ TEST_F(StageFoodTest, FoodPointsWithinTheListBecomeFoodOfThatKind) {
     EXPECT_EQ(s1Food->gameObject()->GetComponentsInChildren<Food>(true).size(), 2u);
 }
 
+TEST_F(StageFoodTest, RebuildingInTheFrameOfTheLastBuildStartsClean) {
+    blank->CreateStageBlock("Course");
+    blank->CreateStageBlock("Course");  // the food points of the first build await their end
+    Step();
+    const auto items = blank->FoodRoot->gameObject()->GetComponentsInChildren<Food>(true);
+    EXPECT_EQ(items.size(), 2u);
+    EXPECT_EQ(blank->FoodRoot->gameObject()->GetComponentsInChildren<FoodPoint>(true).size(), 1u);
+}
+
 TEST_F(StageFoodTest, GateFoodIsHiddenAtStart) {
     blank->CreateStageBlock("Course");
     const std::vector<FoodCreate*> gates =
