@@ -232,8 +232,17 @@ def chain(names):
     return out
 
 
-def course_scene(stage_id, blocks, foods, traps=None, comment=""):
+def course_scene(stage_id, blocks, foods, obstacles=(), comment=""):
     placed = chain(blocks)
+    # Obstacles: (index into `blocks`, template, position and yaw in that block).
+    traps = []
+    for k, (block, template, local, yaw) in enumerate(obstacles):
+        _, pos, block_yaw = placed[block + 2]
+        inst = {"template": template, "name": "%s_%02d" % (template.split("/")[-1], k),
+                "position": vec(*add(pos, rot_y(block_yaw, local)))}
+        if block_yaw + yaw:
+            inst["rotation"] = vec(0, block_yaw + yaw, 0)
+        traps.append(inst)
     grid_children = []
     food_children = []
     foods = list(foods)
@@ -260,7 +269,7 @@ def course_scene(stage_id, blocks, foods, traps=None, comment=""):
                         "GoalGrid": "Stage/GridRoot/Goal", "BackgroundRoot": "Stage/Background"}],
         "children": [{"name": "GridRoot", "children": grid_children},
                      {"name": "FoodRoot", "children": food_children},
-                     {"name": "TrapRoot", "children": traps or []},
+                     {"name": "TrapRoot", "children": traps},
                      background()],
     }
     scene = {"objects": [root]}
@@ -270,11 +279,8 @@ def course_scene(stage_id, blocks, foods, traps=None, comment=""):
 
 
 def background():
-    return {"name": "Background", "children": [{
-        "name": "Sea", "position": [0, -6, 0],
-        "components": [{"type": "MeshFilter", "mesh": {"shape": "plane", "size": [600, 1, 600]}},
-                       {"type": "MeshRenderer", "materials": ["Stage/Sea"],
-                        "shadowCastingMode": "Off"}]}]}
+    # The world's washable background (sea, clouds, lava), lowered to the course's lowest point.
+    return {"template": "World/Background", "name": "Background"}
 
 
 def blank_scene(stage_id):
@@ -318,6 +324,21 @@ COURSES = {
                 ["STEAK", "TOMATO", "LETTUCE", "CHICKEN", "CHEESE", "KRAKEN", "EGG", "BACON",
                  "HOTPEPPER", "SUSHI", "AVOCADO", "TOMATO", "POOP", "LETTUCE", "STEAK", "CHEESE",
                  "BANANA_PEEL", "BACON", "EGG"]),
+}
+
+# The world's obstacle templates, placed clear of the food of their blocks (a blade that
+# reaches standing food knocks it off before the runner comes). Index len(blocks) is the
+# lead-in before the goal.
+OBSTACLES = {
+    "Stage01": [(1, "World/Rock", (2.5, 0, 21.0), 0)],
+    "Stage02": [(0, "World/Pole", (-2.5, 0, 12.5), 0), (2, "World/JumpPad", (0, 0, 15.0), 0),
+                (4, "World/Rock", (2.5, 0, 12.5), 0)],
+    "Stage03": [(0, "World/SwingBlade", (0, 0, 15.0), 0), (3, "World/Door", (0, 0, 14.0), 0),
+                (4, "World/Pole", (2.5, 0, 2.0), 0)],
+    "Stage04": [(2, "World/BladeTrap", (0, 0, 15.0), 0), (4, "World/MovingRock", (0, 0, 2.0), 0),
+                (5, "World/Rock", (-2.5, 0, 12.5), 0)],
+    "Stage05": [(6, "World/SpinBlade", (0, 0, 10.0), 0), (2, "World/Pole", (2.5, 0, 2.0), 0),
+                (4, "World/SwingBlade", (0, 0, 21.0), 0), (5, "World/Rock", (0, 0, 12.5), 0)],
 }
 
 BLOCK_COURSES = [
@@ -366,13 +387,12 @@ def main():
     write("prefabs/%s/Goal.json" % BLOCK_DIR, goal_template())
 
     for name, (stage_id, blocks, foods) in COURSES.items():
-        write("scenes/%s.json" % name, course_scene(stage_id, blocks, foods))
+        write("scenes/%s.json" % name, course_scene(stage_id, blocks, foods, OBSTACLES[name]))
     write("scenes/Stage_Blank.json", blank_scene(len(ORDER) + 1))
 
     write("materials/Stage/Ground.json", material("#E8D9B5"))
     write("materials/Stage/GroundAlt.json", material("#D9C79E"))
     write("materials/Stage/GoalFloor.json", material("#F2B84B"))
-    write("materials/Stage/Sea.json", material("#3FA7D6"))
     write("materials/Stage/Face.json", material("#F5C9A0"))
     write("materials/Stage/Mouth.json", material("#7A2633"))
 

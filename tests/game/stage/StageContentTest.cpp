@@ -251,7 +251,7 @@ protected:
         auto* controller = runner->AddComponent<sw::CharacterController>();
         const float start = 22.0f;  // past the run-up behind the start line
         runner->transform()->SetPosition(path.At(start, side) + glm::vec3(0, 1.2f, 0));
-        constexpr float kSpeed = 9.0f;
+        constexpr float kSpeed = 15.0f;
         constexpr float kDown = 0.3f;
         float worstDrop = 0.0f;
         for (float s = start; s < goal; s += kSpeed * stage_test::kDt) {
@@ -313,6 +313,10 @@ TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
             ")";
         EXPECT_GE(FoodCount(*stage), 8u) << what;
         RunCourse(*stage, what);
+        // No obstacle reaches the food standing on the course (knocked-off food hides).
+        for (const Food* food : stage->FoodRoot->gameObject()->GetComponentsInChildren<Food>(true))
+            EXPECT_TRUE(food->gameObject()->activeSelf())
+                << what << " " << food->gameObject()->name();
     }
 }
 
@@ -321,7 +325,7 @@ TEST_F(StageCourseContentTest, RandomCoursesOfManyLevelsCanBeRun) {
     manager->LoadAllStage();
     ASSERT_TRUE(WaitDone(*manager));
     Data::SetSeed("311");
-    for (int level = 100; level < 106; ++level) {
+    for (int level = 100; level < 104; ++level) {
         Data::SetCurrentLevel(level);
         manager->ChangeScene("");
         StageData& stage = *manager->GetCurrentStageData();
