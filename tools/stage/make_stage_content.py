@@ -76,7 +76,10 @@ class Block:
             {"name": "FoodPoint%d" % i, "position": vec(*p),
              "components": [{"type": "FoodPoint", "Index": index}]}
             for i, (index, p) in enumerate(self.food_points)]}
-        children = [{"name": "Ground", "children": self.grounds}, nxt, food, {"name": "TrapRoot"}]
+        traps = {"name": "TrapRoot", "children": [
+            {"template": t, "name": "%s_%d" % (t.split("/")[-1], i), "position": vec(*p)}
+            for i, (t, p) in enumerate(getattr(self, "traps", []))]}
+        children = [{"name": "Ground", "children": self.grounds}, nxt, food, traps]
         children += extra_children or []
         components = [{
             "type": "StageGrid",
@@ -174,6 +177,24 @@ BLOCKS = {
     "Right_A": turn(BLOCK_DIR + "/Right_A", 1, 10.0, 90.0, 6, 0.0, [(9, 30, 0.0), (10, 60, 2.0)]),
     "Right_B": turn(BLOCK_DIR + "/Right_B", 1, 20.0, 45.0, 4, 10.0, [(9, 15, -2.0), (10, 35, 0.0)]),
 }
+
+
+
+def with_traps(block, name, traps):
+    """A copy of a block carrying obstacles in its own trap root. Only block-built courses use
+    these: they move a block's trap root under the course's, where the level reset reaches
+    it; hand-made courses put their obstacles under the course's trap root themselves."""
+    import copy
+    b = copy.copy(block)
+    b.name = name
+    b.traps = traps
+    return b
+
+
+BLOCKS["Straight_C_Rock"] = with_traps(BLOCKS["Straight_C"], BLOCK_DIR + "/Straight_C_Rock",
+                                       [("World/Rock", (2.5, 0.0, 21.25))])
+BLOCKS["Straight_B_Pole"] = with_traps(BLOCKS["Straight_B"], BLOCK_DIR + "/Straight_B_Pole",
+                                       [("World/Pole", (-2.5, 0.0, 8.0))])
 
 GOAL_LENGTH = 20.0
 
@@ -345,11 +366,12 @@ BLOCK_COURSES = [
     {"ID": "Block01", "BackGround": "Sea",
      "FoodList": ["TOMATO", "LETTUCE", "CHEESE", "BACON", "EGG", "GARBAGE", "AVOCADO", "TOMATO",
                   "STEAK", "LETTUCE", "HOTPEPPER"],
-     "BlockList": ["Straight_A", "Straight_C", "Left_A", "Straight_B", "Straight_A"]},
+     "BlockList": ["Straight_A", "Straight_C_Rock", "Left_A", "Straight_B", "Straight_A"]},
     {"ID": "Block02", "BackGround": "Cloud",
      "FoodList": ["SUSHI", "CHICKEN", "POOP", "EGG", "CHEESE", "SOCKS", "LETTUCE", "TOMATO",
                   "BACON", "AVOCADO", "HOTPEPPER_GREEN"],
-     "BlockList": ["Straight_C", "Right_B", "Straight_A", "Left_B", "Straight_B", "Straight_C"]},
+     "BlockList": ["Straight_C", "Right_B", "Straight_A", "Left_B", "Straight_B_Pole",
+                   "Straight_C_Rock"]},
 ]
 
 ORDER = ["Stage01", "Stage02", "Block01", "Stage03", "Stage04", "Block02", "Stage05"]
@@ -403,7 +425,8 @@ def main():
         "DummyGrid": block_ref("Dummy"),
     })
     write("settings/StageRandomSetting.json", {
-        "StraightBlockList": [block_ref(n) for n in ("Straight_A", "Straight_B", "Straight_C")],
+        "StraightBlockList": [block_ref(n) for n in ("Straight_A", "Straight_B", "Straight_C",
+                                                     "Straight_C_Rock", "Straight_B_Pole")],
         "LeftBlockList": [block_ref(n) for n in ("Left_A", "Left_B")],
         "RightBlockList": [block_ref(n) for n in ("Right_A", "Right_B")],
         "FoodList": ["TOMATO", "LETTUCE", "CHEESE", "BACON", "EGG", "GARBAGE", "AVOCADO",

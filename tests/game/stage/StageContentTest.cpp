@@ -14,6 +14,7 @@
 #include "engine/content/Content.h"
 #include "engine/physics/CharacterController.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/IBaseGameObject.h"
 #include "game/runner/Food.h"
 #include "game/runner/FoodPoint.h"
 #include "game/stage/SceneNo.h"
@@ -312,6 +313,17 @@ TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
             (level <= levels ? bank.Order[static_cast<size_t>(level - 1)] : std::string("random")) +
             ")";
         EXPECT_GE(FoodCount(*stage), 8u) << what;
+        // The level reset walks the food and trap roots only: nothing to reset below the blocks.
+        EXPECT_TRUE(
+            stage->GridRoot->gameObject()->GetComponentsInChildren<IBaseGameObject>(true).empty())
+            << what;
+        if (level <= levels) {
+            EXPECT_GT(stage->TrapRoot->gameObject()
+                          ->GetComponentsInChildren<IBaseGameObject>(true)
+                          .size(),
+                      0u)
+                << what;
+        }
         RunCourse(*stage, what);
         // No obstacle reaches the food standing on the course (knocked-off food hides).
         for (const Food* food : stage->FoodRoot->gameObject()->GetComponentsInChildren<Food>(true))
