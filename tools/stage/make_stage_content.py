@@ -291,7 +291,7 @@ def course_scene(stage_id, blocks, foods, obstacles=(), comment=""):
         "children": [{"name": "GridRoot", "children": grid_children},
                      {"name": "FoodRoot", "children": food_children},
                      {"name": "TrapRoot", "children": traps},
-                     background()],
+                     background(min(0.0, min(pos[1] for _, pos, _ in placed)))],
     }
     scene = {"objects": [root]}
     if comment:
@@ -299,9 +299,13 @@ def course_scene(stage_id, blocks, foods, obstacles=(), comment=""):
     return scene
 
 
-def background():
-    # The world's washable background (sea, clouds, lava), lowered to the course's lowest point.
-    return {"template": "World/Background", "name": "Background"}
+def background(min_y=0.0):
+    # The world's washable background (sea, clouds, lava), at the course's lowest anchor as
+    # the block builder's FixGroundY puts it.
+    bg = {"template": "World/Background", "name": "Background"}
+    if min_y:
+        bg["position"] = vec(0, min_y, 0)
+    return bg
 
 
 def blank_scene(stage_id):
