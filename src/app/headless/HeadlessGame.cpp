@@ -195,24 +195,25 @@ HeadlessGame::Result HeadlessGame::Play() {
                     return Result::Stuck;
                 }
                 break;
-            case Phase::Ended:
+            case Phase::Ended: {
                 // The way on: the continue button after a death, the next button after a
                 // result, then the play button of the prepared level.
+                const bool pressedContinue =
+                    PressWhenShown(hud->ContinueButton.Get(), continueShown);
+                const bool pressedNext = PressWhenShown(hud->NextButton.Get(), nextShown);
+                const bool noWayOn = !game->IsResultRunning() && !Visible(hud->ContinueButton) &&
+                                     !Visible(hud->NextButton) && !Visible(hud->PlayButton) &&
+                                     phaseFrames > kPressDelayFrames;
                 if (Visible(hud->PlayButton)) {
                     m_phase = Phase::Home;
                     phaseFrames = 0;
-                } else if (PressWhenShown(hud->ContinueButton.Get(), continueShown) |
-                           PressWhenShown(hud->NextButton.Get(), nextShown)) {
+                } else if (pressedContinue || pressedNext) {
                     phaseFrames = 0;
-                } else if (!game->IsResultRunning() && !Visible(hud->ContinueButton) &&
-                           !Visible(hud->NextButton) && phaseFrames > kPressDelayFrames &&
-                           m_options.nextLevelAfterGoal) {
+                } else if (noWayOn && m_options.nextLevelAfterGoal) {
                     game->NextLevel();
                     phaseFrames = 0;
-                } else if (!game->IsResultRunning() && !Visible(hud->ContinueButton) &&
-                           !Visible(hud->NextButton) && phaseFrames > kPressDelayFrames) {
-                    // The game offers no way on (after a goal, while results are not part of
-                    // this build).
+                } else if (noWayOn) {
+                    // Nothing follows the goal while results are not part of this build.
                     sw::Log::Info("Headless: nothing follows the goal; the game ends here");
                     return Result::Finished;
                 } else if (phaseFrames > kAfterGoalFrames) {
@@ -220,6 +221,7 @@ HeadlessGame::Result HeadlessGame::Play() {
                     return Result::Stuck;
                 }
                 break;
+            }
         }
         Step();
         ++phaseFrames;
