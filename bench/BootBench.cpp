@@ -98,27 +98,36 @@ void BM_BootToPreparedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BootToPreparedLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The headless game autoplayed through 5 levels (the next level follows each goal); the
-// counter is the process's peak resident memory afterwards.
+// The headless game autoplayed through 5 levels (the next level follows each goal, standing
+// in for the result screen) on stage-order bank range(0); the counter is the process's peak
+// resident memory afterwards. The game stops early when a level fails 10 attempts in a row.
 void BM_HeadlessFiveLevelsPeakMemory(benchmark::State& state) {
     sw::Log::SetConsoleEnabled(false);
     int goals = 0;
+    int attempts = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         TempPrefs prefs;
+        sw::Prefs::SetInt("StageOrderBank", static_cast<int>(state.range(0)));
         HeadlessGame::ApplySeed(7);
         std::ostringstream out;
         HeadlessGame game({.levels = 5, .json = true, .nextLevelAfterGoal = true}, out);
         game.Play();
         goals = game.Goals();
+        attempts = static_cast<int>(game.Attempts().size());
         frames = game.Frames();
     }
     state.counters["goals"] = goals;
+    state.counters["attempts"] = attempts;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["peakMiB"] = PeakResidentMiB();
     sw::Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_HeadlessFiveLevelsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HeadlessFiveLevelsPeakMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // One frame of the game: on the home screen of a prepared level (arg 0) and while the runner
 // runs straight ahead (arg 1); time and heap allocations per frame in steady state.

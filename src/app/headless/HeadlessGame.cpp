@@ -210,8 +210,10 @@ HeadlessGame::Result HeadlessGame::Play() {
                 } else if (pressedContinue || pressedNext) {
                     phaseFrames = 0;
                 } else if (noWayOn && m_options.nextLevelAfterGoal) {
-                    game->NextLevel();
-                    phaseFrames = 0;
+                    if (phaseFrames > kResultStandInFrames) {
+                        game->NextLevel();
+                        phaseFrames = 0;
+                    }
                 } else if (noWayOn) {
                     // Nothing follows the goal while results are not part of this build.
                     sw::Log::Info("Headless: nothing follows the goal; the game ends here");

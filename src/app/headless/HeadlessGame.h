@@ -60,6 +60,9 @@ public:
     static constexpr int kBootFrames = 60 * 60;
     static constexpr int kAttemptFrames = 60 * 180;
     static constexpr int kAfterGoalFrames = 60 * 30;
+    // With nextLevelAfterGoal: frames after a goal before the next level, as long as the
+    // result screen would take at least (the runner's slide into the mouth lasts 1 s).
+    static constexpr int kResultStandInFrames = 60 * 3;
 
     HeadlessGame(Options options, std::ostream& out);
     ~HeadlessGame();
