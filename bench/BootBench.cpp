@@ -144,12 +144,14 @@ void BM_GameFrame(benchmark::State& state) {
     if (state.range(0) == 1) manager->StartGame();
     sw::Engine& engine = game.engine();
     engine.StepFrames(30, kStep);
-    const uint64_t before = bench::AllocationCount();
+    uint64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
         engine.Step(kStep);
+        allocations += bench::AllocationCount() - before;
         ++frames;
-        // A run that ended (a death, the goal) is started again off the clock.
+        // A run that ended (a death, the goal) is started again off the clock and the count.
         if (state.range(0) == 1 && !manager->Player->IsMove()) {
             state.PauseTiming();
             manager->RetryLevel();
@@ -157,8 +159,7 @@ void BM_GameFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     sw::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
