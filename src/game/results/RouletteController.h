@@ -79,7 +79,7 @@ public:
     float HitRangeSemiCenter() const { return _hitRangeSemiCenter; }
     bool Working() const { return _working; }
     bool RouletteStop() const { return _rouletteStop; }
-    bool IsBlinking() const { return m_blinking; }
+    bool IsBlinking() const;
     // The inspector's restart switch: the next frame restarts the roulette.
     bool Reset() const { return _reset; }
     void SetReset(bool value) { _reset = value; }
@@ -127,5 +127,4 @@ private:
     int32_t m_shownClaimCoins = 0;
     bool m_claimShown = false;
     sw::CoroutineHandle m_blink;
-    bool m_blinking = false;
 };
