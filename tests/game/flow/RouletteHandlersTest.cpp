@@ -11,12 +11,18 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameEventManager.h"
 #include "game/results/RouletteController.h"
+#include "publisher/SdkController.h"
 
 namespace {
 
 // The roulette of the game scene's HUD, and the controller's handlers of its notifications.
 class RouletteHandlersTest : public FlowTestWorld {
 protected:
+    // The bridge's flags are process-wide; earlier tests may have left an ad "showing".
+    RouletteHandlersTest() {
+        SdkController::isAd = true;
+        SdkController::isShowAd = false;
+    }
     static RouletteController* Roulette() { return Hud()->RouletteController.Get(); }
     static sw::Button* RouletteButton(const char* path) {
         sw::Transform* t = Roulette()->transform()->Find(path);
