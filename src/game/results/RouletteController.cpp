@@ -160,6 +160,14 @@ void RouletteController::StopColor() {
     m_blink = StartCoroutine(StopColorCoroutine());
 }
 
+sw::Button* RouletteController::ClaimButton() const {
+    return _claimButton.Get();
+}
+
+sw::Button* RouletteController::NoThanksButton() const {
+    return _noThanksButton.Get();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Needle and bands
 

@@ -83,6 +83,9 @@ public:
     // The inspector's restart switch: the next frame restarts the roulette.
     bool Reset() const { return _reset; }
     void SetReset(bool value) { _reset = value; }
+    // The authored buttons (null when missing), for tools that press them.
+    sw::Button* ClaimButton() const;
+    sw::Button* NoThanksButton() const;
     // The dial's own material copy; null until Init finds the dial's material.
     const std::shared_ptr<sw::Material>& RouletteMat() const { return _rouletteMat; }
 
