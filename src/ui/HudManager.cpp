@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameEventManager.h"
+#include "game/results/RouletteController.h"
 #include "game/stage/StageSceneManager.h"
 #include "publisher/SdkController.h"
 #include "services/EventContrl.h"
@@ -50,7 +51,8 @@ void HudManager::Reflect(sw::Fields<HudManager>& f) {
         .Field("MysteriousBreadRoot", &HudManager::MysteriousBreadRoot)
         .Field("ClaimBreadButton", &HudManager::ClaimBreadButton)
         .Field("ClaimBreadInfo", &HudManager::ClaimBreadInfo)
-        .Field("FailureLogo", &HudManager::FailureLogo);
+        .Field("FailureLogo", &HudManager::FailureLogo)
+        .Field("RouletteController", &HudManager::RouletteController);
 }
 
 void HudManager::SetVisible(const sw::Ref<sw::GameObject>& object, bool visible) {
@@ -306,12 +308,19 @@ void HudManager::HideMysteriousBinusContents() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Roulette: not part of this build yet.
+// Roulette
 
-void HudManager::ShowRoulette(int) {
-    NotAvailable("ShowRoulette");
+void HudManager::ShowRoulette(int coin) {
+    ::RouletteController* roulette = RouletteController.Get();
+    if (!roulette) return;
+    roulette->gameObject()->SetActive(true);
+    roulette->SetBaseCoin(coin);
 }
-void HudManager::HideRoulette() {}
+
+void HudManager::HideRoulette() {
+    if (::RouletteController* roulette = RouletteController.Get())
+        roulette->gameObject()->SetActive(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Skin window: its pages are not part of this build yet; closing it is.

@@ -19,12 +19,14 @@ class Transform;
 }  // namespace sw
 
 // The main screen-space HUD of "Main": home-screen buttons, counters, the loading hint and
-// the run's failure display. The game controller and the result and bonus sequences only
-// call the operations below; button presses reach the controller through the callback lists.
+// the run's failure display and the roulette. The game controller and the result and bonus
+// sequences only call the operations below; button presses reach the controller through the
+// callback lists.
 //
-// The result panel, the roulette, the skin window and the mysterious-bonus gauge are not part
-// of this build yet: operations that would show them log that they are not available and
+// The result panel, the skin window and the mysterious-bonus gauge are not part of this build
+// yet: operations that would show them log that they are not available and
 // change nothing; operations that hide them have nothing to hide.
+class RouletteController;
 class StageSceneManager;
 
 class HudManager : public BaseGameObject {
@@ -51,6 +53,7 @@ public:
     sw::Ref<sw::GameObject> ClaimBreadInfo;
     // Shown by Open/CloseFailureLogo while there is no result panel to carry it.
     sw::Ref<sw::GameObject> FailureLogo;
+    sw::Ref<::RouletteController> RouletteController;
 
     // Button presses, for the game controller. Invoking an empty list does nothing.
     sw::Event<> OnClickStartButtonEvent;
@@ -134,6 +137,7 @@ public:
     void HideMysteriousBinusContents();
 
     // --- roulette ---
+    // Activates the roulette, then starts it with this reward.
     void ShowRoulette(int coin);
     void HideRoulette();
 

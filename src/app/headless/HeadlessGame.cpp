@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessGame.h"
 
+#include <any>
 #include <ostream>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/flow/GameEventManager.h"
 #include "game/flow/GameManager.h"
+#include "game/results/RouletteController.h"
 #include "game/runner/Food.h"
 #include "game/runner/Player.h"
 #include "game/stage/StageOrderSetting.h"
@@ -21,6 +24,9 @@
 #include "ui/HudManager.h"
 
 namespace {
+
+constexpr GameEventType kRouletteEvents[] = {GameEventType::NotificationClickClimeRoulette,
+                                             GameEventType::NotificationClickCancelRoulette};
 
 const char* OutcomeName(GameManager::AttemptOutcome outcome) {
     switch (outcome) {
@@ -46,6 +52,9 @@ HeadlessGame::HeadlessGame(Options options, std::ostream& out) : m_options(optio
 HeadlessGame::~HeadlessGame() {
     if (GameManager* game = Game(); game && m_attemptToken != 0)
         game->OnAttemptEnded.Remove(m_attemptToken);
+    if (m_busSubscribed)
+        for (GameEventType type : kRouletteEvents)
+            GameEventManager::RemoveEventHandle(type, GameEventHandle::Of(this, [](GameEvent&) {}));
 }
 
 void HeadlessGame::ApplySeed(std::optional<int> seed) {
@@ -79,6 +88,11 @@ bool HeadlessGame::Boot() {
             m_attemptToken = game->OnAttemptEnded.Add([this](GameManager::AttemptOutcome outcome) {
                 OnAttemptEnded(static_cast<int>(outcome));
             });
+            for (GameEventType type : kRouletteEvents)
+                GameEventManager::AppendEventHandle(
+                    type,
+                    GameEventHandle::Of(this, [this](GameEvent& ev) { OnRouletteEvent(ev); }));
+            m_busSubscribed = true;
             m_booted = true;
             return true;
         }
@@ -147,6 +161,52 @@ bool HeadlessGame::PressWhenShown(sw::GameObject* buttonObject, int& shownFrames
     return true;
 }
 
+void HeadlessGame::OnRouletteEvent(GameEvent& ev) {
+    // The level of the result: the controller may already have moved on.
+    RouletteTake take;
+    take.level = m_attempts.empty() ? 0 : m_attempts.back().level;
+    take.claimed = ev.EventType == GameEventType::NotificationClickClimeRoulette;
+    if (const int* amount = std::any_cast<int>(&ev.Param)) take.coins = *amount;
+    sw::Log::Info("Headless: level " + std::to_string(take.level) + " roulette " +
+                  (take.claimed ? "claimed " : "declined ") + std::to_string(take.coins) +
+                  " coins");
+    m_rouletteTakes.push_back(take);
+}
+
+bool HeadlessGame::TakeRoulette(HudManager& hud) {
+    RouletteController* roulette = hud.RouletteController.Get();
+    if (!roulette || !roulette->gameObject()->activeInHierarchy()) {
+        m_rouletteShownFrames = 0;
+        m_rouletteClaimFrame = -1;
+        m_rouletteDeclined = false;
+        return false;
+    }
+    ++m_rouletteShownFrames;
+    if (m_rouletteDeclined) return true;  // the controller hides it
+    sw::Button* decline = roulette->NoThanksButton();
+    if (m_rouletteClaimFrame >= 0) {
+        // The video, the blink, then the controller hides it; a video that never pays
+        // out leaves the needle swinging, and the decline is the way on.
+        if (!roulette->RouletteStop() &&
+            m_rouletteShownFrames - m_rouletteClaimFrame > kRouletteClaimFrames && decline) {
+            decline->Press();
+            m_rouletteDeclined = true;
+        }
+        return true;
+    }
+    if (m_rouletteShownFrames < kPressDelayFrames) return true;
+    const int level = m_attempts.empty() ? 0 : m_attempts.back().level;
+    sw::Button* claim = roulette->ClaimButton();
+    if (ClaimsRoulette(level) && claim && claim->gameObject()->activeInHierarchy()) {
+        m_rouletteClaimFrame = m_rouletteShownFrames;
+        claim->Press();
+    } else if (decline) {
+        m_rouletteDeclined = true;
+        decline->Press();
+    }
+    return true;
+}
+
 HeadlessGame::Result HeadlessGame::Play() {
     if (!Boot()) return Result::Stuck;
     int playShown = 0, continueShown = 0, nextShown = 0;
@@ -196,18 +256,23 @@ HeadlessGame::Result HeadlessGame::Play() {
                 }
                 break;
             case Phase::Ended: {
-                // The way on: the continue button after a death, the next button after a
-                // result, then the play button of the prepared level.
-                const bool pressedContinue =
-                    PressWhenShown(hud->ContinueButton.Get(), continueShown);
-                const bool pressedNext = PressWhenShown(hud->NextButton.Get(), nextShown);
-                const bool noWayOn = !game->IsResultRunning() && !Visible(hud->ContinueButton) &&
+                // The way on: the continue button after a death, the roulette or the next
+                // button after a result, then the play button of the prepared level.
+                const bool roulette = TakeRoulette(*hud);
+                const bool noWayOn = !roulette && !game->IsResultRunning() &&
+                                     !Visible(hud->ContinueButton) &&
                                      !Visible(hud->NextButton) && !Visible(hud->PlayButton) &&
                                      phaseFrames > kPressDelayFrames;
                 if (Visible(hud->PlayButton)) {
                     m_phase = Phase::Home;
                     phaseFrames = 0;
-                } else if (pressedContinue || pressedNext) {
+                } else if (roulette) {
+                    if (phaseFrames > kAfterGoalFrames) {
+                        sw::Log::Error("Headless: the roulette led nowhere within the time limit");
+                        return Result::Stuck;
+                    }
+                } else if (PressWhenShown(hud->ContinueButton.Get(), continueShown) |
+                           PressWhenShown(hud->NextButton.Get(), nextShown)) {
                     phaseFrames = 0;
                 } else if (noWayOn && m_options.nextLevelAfterGoal) {
                     if (phaseFrames > kResultStandInFrames) {

@@ -15,7 +15,9 @@
 namespace sw {
 class GameObject;
 }
+class GameEvent;
 class GameManager;
+class HudManager;
 
 // The game without a display, played by the autopilot: boots the first scene of the build
 // list exactly as the windowed game does, presses the HUD's buttons, steers with drags and
@@ -33,6 +35,13 @@ public:
         // go on to the next level as the result's Next button would. For benchmarks and
         // tools that need several levels; the command line never sets it.
         bool nextLevelAfterGoal = false;
+    };
+
+    // A roulette the autopilot took after a result: what the game was told.
+    struct RouletteTake {
+        int level = 0;
+        bool claimed = false;
+        int coins = 0;
     };
 
     struct Attempt {
@@ -64,6 +73,13 @@ public:
     // result screen would take at least (the runner's slide into the mouth lasts 1 s).
     static constexpr int kResultStandInFrames = 60 * 3;
 
+    // A claim whose video never pays out (failed, skipped) gives way to a decline after this.
+    static constexpr int kRouletteClaimFrames = 60 * 10;
+
+    // The autopilot claims the roulette through the rewarded video on odd levels and
+    // declines it on even ones (and whenever the claim button is not shown).
+    static bool ClaimsRoulette(int level) { return level % 2 != 0; }
+
     HeadlessGame(Options options, std::ostream& out);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
@@ -79,6 +95,7 @@ public:
     Result Play();
 
     const std::vector<Attempt>& Attempts() const { return m_attempts; }
+    const std::vector<RouletteTake>& RouletteTakes() const { return m_rouletteTakes; }
     int Goals() const { return m_goals; }
     int64_t Frames() const { return m_frames; }
     sw::Engine& engine() { return m_engine; }
@@ -95,6 +112,9 @@ private:
     void OnAttemptEnded(int outcome);
     // Presses the button on that object once it has been visible for kPressDelayFrames.
     bool PressWhenShown(sw::GameObject* buttonObject, int& shownFrames);
+    // Takes a shown roulette once it has been up for kPressDelayFrames; false when none shows.
+    bool TakeRoulette(HudManager& hud);
+    void OnRouletteEvent(GameEvent& ev);
     std::string CurrentCourse() const;
 
     Options m_options;
@@ -110,4 +130,10 @@ private:
     int m_goals = 0;
     int64_t m_frames = 0;
     bool m_attemptEnded = false;
+    bool m_busSubscribed = false;
+    std::vector<RouletteTake> m_rouletteTakes;
+    // The roulette on screen: frames it has shown, and the frame of the claim (-1: none yet).
+    int m_rouletteShownFrames = 0;
+    int m_rouletteClaimFrame = -1;
+    bool m_rouletteDeclined = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +12,19 @@ Color Graphic::DrawColor(float groupAlpha) const {
     return {color_.r * crossFadeColor_.r, color_.g * crossFadeColor_.g,
             color_.b * crossFadeColor_.b,
             color_.a * crossFadeColor_.a * crossFadeAlpha_ * groupAlpha};
+}
+
+void Graphic::SetSharedMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    ownMaterial_ = false;
+}
+
+const std::shared_ptr<Material>& Graphic::material() {
+    if (material_ && !ownMaterial_) {
+        material_ = material_->CreateInstance();
+        ownMaterial_ = true;
+    }
+    return material_;
 }
 
 RectTransform* Graphic::rectTransform() const {

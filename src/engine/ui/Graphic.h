@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/render/Material.h"
 #include "engine/tween/IAlphaTarget.h"
 #include "engine/ui/UiComponent.h"
 
@@ -36,6 +39,14 @@ public:
     // The colour to draw with under canvas groups of the given combined alpha.
     Color DrawColor(float groupAlpha) const;
 
+    // The material as assigned (shared with every other user of the asset); null for the
+    // backend's plain UI drawing.
+    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This element's own copy of its material, made on first access and used from then on
+    // (sharedMaterial() returns it too), so edits reach this element only. Null without one.
+    const std::shared_ptr<Material>& material();
+
     RectTransform* rectTransform() const;
     Graphic* AsGraphic() override { return this; }
     // The root canvas this element belongs to, or null.
@@ -52,7 +63,9 @@ public:
 protected:
     template <typename T>
     static void ReflectGraphic(Fields<T>& f) {
-        f.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget_);
+        f.Field("color", &Graphic::color_)
+            .Field("raycastTarget", &Graphic::raycastTarget_)
+            .Field("material", &Graphic::material_);
     }
 
 private:
@@ -60,6 +73,8 @@ private:
     bool raycastTarget_ = true;
     Color crossFadeColor_ = Color::White();
     float crossFadeAlpha_ = 1.0f;
+    std::shared_ptr<Material> material_;
+    bool ownMaterial_ = false;
 };
 
 }  // namespace sw

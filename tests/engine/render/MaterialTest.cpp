@@ -8,6 +8,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -153,6 +154,34 @@ TEST_F(MaterialAssets, RendererCopyOnFirstAccessLeavesTheSharedMaterialAlone) {
     a->SetSharedMaterial(shared);
     EXPECT_NE(a->material(), own);
     EXPECT_EQ(shared->GetColor("_ADDColor"), Color(1, 1, 1, 0));
+}
+
+TEST_F(MaterialAssets, UiImageTakesAMaterialAndCopiesItOnFirstAccess) {
+    assets.Write("prefabs/Dial.json", R"({"children":[
+        {"name":"A","components":[{"type":"Image","material":"Background"}]},
+        {"name":"B","components":[{"type":"Image","material":"Background"}]},
+        {"name":"C","components":[{"type":"Image"}]}]})");
+    sw::Engine engine;
+    sw::GameObject* root = sw::Instantiate("Dial");
+    ASSERT_NE(root, nullptr);
+    const auto image = [&](const char* name) {
+        return root->transform()->Find(name)->gameObject()->GetComponent<sw::Image>();
+    };
+    const std::shared_ptr<Material> shared = MaterialLibrary::Load("Background");
+    ASSERT_EQ(image("A")->sharedMaterial(), shared);
+
+    const std::shared_ptr<Material> own = image("A")->material();
+    ASSERT_NE(own, shared);
+    EXPECT_TRUE(own->isInstance());
+    EXPECT_EQ(image("A")->material(), own);
+    EXPECT_EQ(image("A")->sharedMaterial(), own);
+    own->SetFloat("_Glossiness", 1.0f);
+    EXPECT_EQ(shared->GetFloat("_Glossiness"), 0.25f);
+    EXPECT_EQ(image("B")->sharedMaterial(), shared);
+    EXPECT_EQ(image("C")->material(), nullptr);
+
+    image("A")->SetSharedMaterial(shared);
+    EXPECT_NE(image("A")->material(), own);
 }
 
 TEST_F(MaterialAssets, AnimationClipsDriveTheRenderersOwnCopy) {
