@@ -13,7 +13,8 @@ constexpr float kFullPercent = 100.0f;
 }
 
 void MysteriousGauge::Reflect(sw::Fields<MysteriousGauge>& f) {
-    f.Field("FillImage", &MysteriousGauge::FillImage).Field("GaugeText", &MysteriousGauge::GaugeText);
+    f.Field("FillImage", &MysteriousGauge::FillImage)
+        .Field("GaugeText", &MysteriousGauge::GaugeText);
 }
 
 void MysteriousGauge::SetPercentValue(int32_t value) {

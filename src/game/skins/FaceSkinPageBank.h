@@ -18,6 +18,7 @@ struct FaceSkinPageBank {
     }
 
     static void Reflect(sw::Fields<FaceSkinPageBank>& f) {
-        f.Field("Comment", &FaceSkinPageBank::Comment).Field("PageList", &FaceSkinPageBank::PageList);
+        f.Field("Comment", &FaceSkinPageBank::Comment)
+            .Field("PageList", &FaceSkinPageBank::PageList);
     }
 };

@@ -12,6 +12,7 @@ struct SkinPriceSet {
     std::vector<SkinPriceList> PriceSetList;
 
     static void Reflect(sw::Fields<SkinPriceSet>& f) {
-        f.Field("Comment", &SkinPriceSet::Comment).Field("PriceSetList", &SkinPriceSet::PriceSetList);
+        f.Field("Comment", &SkinPriceSet::Comment)
+            .Field("PriceSetList", &SkinPriceSet::PriceSetList);
     }
 };

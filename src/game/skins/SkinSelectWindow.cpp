@@ -240,12 +240,14 @@ void SkinSelectWindow::UpdateInfoPages(const std::vector<const SkinPage*>& pages
         SetVisible(PageInfo, false);
         if (page && ownedShown < shown) {
             const SkinPriceSetting* prices = SkinPriceSetting::Instance();
-            const std::vector<int32_t>* list = prices ? prices->GetSkinPriceList(page->Rarity) : nullptr;
+            const std::vector<int32_t>* list =
+                prices ? prices->GetSkinPriceList(page->Rarity) : nullptr;
             if (list && static_cast<size_t>(ownedShown) < list->size()) {
                 m_UnlockPrice = (*list)[static_cast<size_t>(ownedShown)];
                 m_HasUnlockPrice = true;
                 ShowUnlockButton(true);
-                if (sw::Text* text = UnlockPriceText.Get()) text->SetText(std::to_string(m_UnlockPrice));
+                if (sw::Text* text = UnlockPriceText.Get())
+                    text->SetText(std::to_string(m_UnlockPrice));
                 SetVisible(UnlockButton_max, Data::Coin() < m_UnlockPrice);
             } else {
                 // Nothing is sold without a price.
