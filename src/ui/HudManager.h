@@ -25,6 +25,8 @@ class Transform;
 // The result panel, the roulette, the skin window and the mysterious-bonus gauge are not part
 // of this build yet: operations that would show them log that they are not available and
 // change nothing; operations that hide them have nothing to hide.
+class MysteriousGauge;
+class SkinSelectWindow;
 class StageSceneManager;
 
 class HudManager : public BaseGameObject {
@@ -44,6 +46,9 @@ public:
     sw::Ref<sw::Text> LevelText;
     sw::Ref<sw::Text> CoinText;
     sw::Ref<sw::GameObject> LoadingInfo;
+    sw::Ref<::MysteriousGauge> MysteriousGauge;
+    sw::Ref<SkinSelectWindow> SkinPage;
+    sw::Ref<SkinSelectWindow> GoalPage;
     sw::Ref<sw::GameObject> GoalFaceTab;
     sw::Ref<sw::GameObject> SkinButton;
     sw::Ref<sw::Transform> MysteriousBreadRoot;
@@ -152,6 +157,8 @@ private:
     // Connects the buttons found on the authored objects to the entry points.
     void BindControls();
     static void SetVisible(const sw::Ref<sw::GameObject>& object, bool visible);
+    template <typename T>
+    static void SetVisible(const sw::Ref<T>& component, bool visible);
     static void NotAvailable(const char* operation);
 
     sw::Ref<StageSceneManager> m_stageSceneManager;
