@@ -16,6 +16,7 @@ namespace sw {
 class GameObject;
 }
 class GameManager;
+class HudManager;
 
 // The game without a display, played by the autopilot: boots the first scene of the build
 // list exactly as the windowed game does, presses the HUD's buttons, steers with drags and
@@ -33,6 +34,10 @@ public:
         // go on to the next level as the result's Next button would. For benchmarks and
         // tools that need several levels; the command line never sets it.
         bool nextLevelAfterGoal = false;
+        // Every this many levels (0: never) the home screen's skin window is opened before
+        // the run: a skin is bought when the coins cover the price, else an owned one is
+        // selected.
+        int shopEveryLevels = 3;
     };
 
     struct Attempt {
@@ -60,6 +65,16 @@ public:
     static constexpr int kBootFrames = 60 * 60;
     static constexpr int kAttemptFrames = 60 * 180;
     static constexpr int kAfterGoalFrames = 60 * 30;
+    // The skin window: from pressing the skin button to pressing its close button.
+    static constexpr int kShopFrames = 60 * 10;
+
+    // What the autopilot did with skins: "buy", "select" (the skin window) and "claim",
+    // "decline" (the mysterious bonus's offer), with the level and the skin.
+    struct SkinAction {
+        int level = 0;
+        std::string action;
+        std::string skin;
+    };
 
     HeadlessGame(Options options, std::ostream& out);
     ~HeadlessGame();
@@ -76,6 +91,7 @@ public:
     Result Play();
 
     const std::vector<Attempt>& Attempts() const { return m_attempts; }
+    const std::vector<SkinAction>& SkinActions() const { return m_skinActions; }
     int Goals() const { return m_goals; }
     int64_t Frames() const { return m_frames; }
     sw::Engine& engine() { return m_engine; }
@@ -86,13 +102,20 @@ public:
     static std::string FormatAttempt(const Attempt& attempt, bool json);
 
 private:
-    enum class Phase { Home, Running, Ended };
+    enum class Phase { Home, Shop, Running, Ended };
+    enum class ShopStep { Open, Choose, Close };
 
     void Step();
     void OnAttemptEnded(int outcome);
     // Presses the button on that object once it has been visible for kPressDelayFrames.
     bool PressWhenShown(sw::GameObject* buttonObject, int& shownFrames);
     std::string CurrentCourse() const;
+    // One frame of the skin window visit; true once the window is closed again.
+    bool StepShop(HudManager& hud, int& shownFrames);
+    // Answers an open skin offer: claimed on even levels, declined on odd ones, and declined
+    // when a claim did not go through.
+    void AnswerSkinOffer(GameManager& game, HudManager& hud, int& shownFrames);
+    void RecordSkinAction(const char* action, const std::string& skin);
 
     Options m_options;
     std::ostream& m_out;
@@ -107,4 +130,9 @@ private:
     int m_goals = 0;
     int64_t m_frames = 0;
     bool m_attemptEnded = false;
+    std::vector<SkinAction> m_skinActions;
+    ShopStep m_shopStep = ShopStep::Open;
+    int m_shopFrames = 0;
+    int m_shoppedLevel = 0;
+    int m_offerClaimedLevel = 0;
 };
