@@ -446,6 +446,25 @@ TEST_F(SkinSelectWindowTest, TabsAskTheHudToSwitchPages) {
     GameEventManager::RemoveEventHandle(GameEventType::NotificationClickGoalTab, handle);
 }
 
+TEST_F(SkinSelectWindowTest, AMalformedPageTableShowsAnEmptyWindowAndSaysWhy) {
+    WriteAsset("settings/BreadSkinPageSetting.json", R"({"PageList": [{"Rarity": "Legendary"}]})");
+    Own({"BREAD_01", "BREAD_02"});
+    Data::SetCoin(1000);
+    sw::LogCapture log;
+    SkinSelectWindow* w = OpenBread();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(ShownCells(*w).empty());
+    EXPECT_FALSE(Visible(w->UnlockButton));
+    EXPECT_FALSE(Visible(w->NextArrow));
+    EXPECT_TRUE(log.ContainsSubstring(sw::LogLevel::Error, "settings/BreadSkinPageSetting.json"));
+    EXPECT_TRUE(log.Contains(sw::LogLevel::Error, "SkinSelectWindow: no skin pages to show"));
+    w->OnClickNextPageButton();
+    w->OnClickUnlockButton();
+    EXPECT_EQ(w->PageIndex(), 0);
+    EXPECT_EQ(Data::Coin(), 1000);
+    EXPECT_EQ(Data::Skin().HaveSkin.size(), 2u);
+}
+
 // Face skins of the test's own, with plain models.
 class FaceSkinWindowTest : public SkinSelectWindowTest {
 protected:
