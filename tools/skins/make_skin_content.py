@@ -348,7 +348,7 @@ def label(name, text, size, colour, key=None, path=None, rt=None, align="MiddleC
     return {"name": name, "components": comps}
 
 
-def button(name, pos, size, colour, children, sprite="UI/Panel"):
+def button(name, pos, size, colour, children, sprite="UI/SkinButton"):
     return {"name": name, "components": [rect(pos=pos, size=size), image(colour, sprite), {"type": "Button"}],
             "children": children}
 
@@ -380,8 +380,8 @@ def cell(index, base):
                           {"name": "Lock", "components": [rect(pos=(0, 0), size=(110, 110)),
                                                           image("#6D4C41", "UI/Lock", raycast=False)]}]},
             {"name": "SelectedContents", "components": [stretch()],
-             "children": [{"name": "Frame", "components": [rect((0, 0), (1, 1), (0, 0), (12, 12)),
-                                                           image("#FF7043", "UI/SkinCellSelected", raycast=False)]}]},
+             "children": [{"name": "Frame", "components": [rect((1, 1), None, (-36, -36), (76, 76)),
+                                                           image("#FFFFFF", "UI/SkinSelected", raycast=False)]}]},
         ],
     }
 
@@ -400,13 +400,13 @@ def skin_window(category):
             button("GoalTab", (230, 0), (420, 100), tab_off if bread else tab_on,
                    [label("Label", "TASTER", 52, "#5D4037", "skin.tab_face", "Panel/Tabs/GoalTab/Label")]),
         ]},
-        {"name": "Grid", "components": [rect(pos=(0, 130), size=(GRID_COLUMNS * CELL_STEP, GRID_ROWS * CELL_STEP)),
+        {"name": "Grid", "components": [rect(pos=(0, 100), size=(GRID_COLUMNS * CELL_STEP, GRID_ROWS * CELL_STEP)),
                                         {"type": "ToggleGroup", "allowSwitchOff": True}],
          "children": cells},
-        button("PrevArrow", (-465, 130), (70, 160), "#FF8A65",
+        button("PrevArrow", (-465, 100), (70, 160), "#FF8A65",
                [{"name": "Icon", "components": [rect(pos=(0, 0), size=(50, 50)),
                                                 image("#FFFFFF", "UI/ArrowLeft", raycast=False)]}]),
-        button("NextArrow", (465, 130), (70, 160), "#FF8A65",
+        button("NextArrow", (465, 100), (70, 160), "#FF8A65",
                [{"name": "Icon", "components": [rect(pos=(0, 0), size=(50, 50)),
                                                 image("#FFFFFF", "UI/ArrowRight", raycast=False)]}]),
         label("PageInfo", "Secret breads come from the mystery bonus.", 44, "#6D4C41", "skin.page_info",
@@ -418,7 +418,7 @@ def skin_window(category):
                                                 image("#FFD24A", "UI/Coin", raycast=False)]},
             label("Price", "0", 48, "#FFFFFF", rt=rect(pos=(40, -30), size=(200, 60)), align="MiddleLeft"),
             {"name": "UnlockButton_max", "comment": "Covers the unlock button while the balance is below the price.",
-             "components": [stretch(), image("#9E9E9E", "UI/Panel"), {"type": "Button"}],
+             "components": [stretch(), image("#9E9E9E", "UI/SkinButton"), {"type": "Button"}],
              "children": [label("Label", "NOT ENOUGH COINS", 38, "#FFFFFF", "skin.unlock_max",
                                 "Panel/UnlockButton/UnlockButton_max/Label", rect(pos=(0, 35), size=(390, 60)))]},
         ]),
@@ -450,7 +450,7 @@ def skin_window(category):
         ],
         "children": [
             {"name": "Dim", "components": [stretch(), image("#00000099")]},
-            {"name": "Panel", "components": [rect(pos=(0, 0), size=(1000, 1560)), image("#FFF3E0", "UI/Panel")],
+            {"name": "Panel", "components": [rect(pos=(0, 0), size=(1000, 1560)), image("#FFF3E0", "UI/SkinPanel")],
              "children": panel_children},
             {"name": "Preview", "comment": "The face preview, away from the course.",
              "position": [0, -200, 0],
@@ -472,10 +472,10 @@ def mysterious_gauge():
         "children": [
             label("Title", "MYSTERY BONUS", 64, "#FFFFFF", "hud.mysterious_gauge", "Title",
                   rect(pos=(0, 80), size=(860, 90))),
-            {"name": "Bar", "components": [rect(pos=(0, -40), size=(800, 110)), image("#4E342E", "UI/Panel", raycast=False)],
+            {"name": "Bar", "components": [rect(pos=(0, -40), size=(800, 110)), image("#4E342E", "UI/SkinButton", raycast=False)],
              "children": [
                  {"name": "Fill", "components": [rect((0, 0), (1, 1), (0, 0), (-16, -16)),
-                                                 image("#AB47BC", "UI/Panel", raycast=False, imageType="Filled",
+                                                 image("#AB47BC", raycast=False, imageType="Filled",
                                                        fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]},
                  label("Percent", "0", 64, "#FFFFFF", rt=rect(pos=(-20, 0), size=(240, 100)), align="MiddleRight"),
                  label("PercentSign", "%", 56, "#FFFFFF", rt=rect(pos=(140, 0), size=(80, 100)), align="MiddleLeft"),
@@ -488,7 +488,7 @@ def claim_bread_info():
     return {
         "name": "ClaimBreadInfo",
         "comment": "Explains the prize bread shown above it.",
-        "components": [rect((0.5, 0.5), None, (0, 620), (900, 240)), image("#FFF3E0", "UI/Panel")],
+        "components": [rect((0.5, 0.5), None, (0, 620), (900, 240)), image("#FFF3E0", "UI/SkinButton")],
         "children": [label("Text", "Watch a video to get this secret bread!", 50, "#6D4C41", "hud.claim_bread_info",
                            "Text", rect((0, 0), (1, 1), (0, 0), (-60, -40)))],
     }
@@ -498,7 +498,7 @@ def claim_bread_button():
     return {
         "name": "ClaimBreadButton",
         "comment": "Claims the prize bread for a video. ContinueButton_skin below it declines the offer.",
-        "components": [rect((0.5, 0.5), None, (0, -520), (560, 170)), image("#66BB6A", "UI/Panel"), {"type": "Button"}],
+        "components": [rect((0.5, 0.5), None, (0, -520), (560, 170)), image("#66BB6A", "UI/SkinButton"), {"type": "Button"}],
         "children": [
             {"name": "VideoIcon", "components": [rect(pos=(-190, 0), size=(80, 80)),
                                                  image("#FFFFFF", "UI/Video", raycast=False)]},
@@ -513,9 +513,12 @@ def claim_bread_button():
 UI_SPRITES = {
     "UI/SkinCell": {"width": 96, "height": 96, "border": [30, 30, 30, 30], "shape": "roundedRect", "radius": 30,
                     "color": "#FFFFFF"},
-    "UI/SkinCellSelected": {"width": 96, "height": 96, "border": [32, 32, 32, 32], "layers": [
-        {"shape": "roundedRect", "radius": 32, "color": "#FFFFFF"},
-        {"shape": "roundedRect", "radius": 24, "color": "#FFFFFF00", "size": [0.84, 0.84]}]},
+    "UI/SkinSelected": {"width": 96, "height": 96, "layers": [
+        {"shape": "circle", "color": "#FF7043"},
+        {"shape": "check", "color": "#FFFFFF", "size": [0.6, 0.6], "thickness": 0.2}]},
+    # Drawn stretched: sized near the shapes they fill so the corners stay round.
+    "UI/SkinPanel": {"width": 250, "height": 390, "shape": "roundedRect", "radius": 14, "color": "#FFFFFF"},
+    "UI/SkinButton": {"width": 205, "height": 80, "shape": "roundedRect", "radius": 22, "color": "#FFFFFF"},
     "UI/Lock": {"width": 96, "height": 96, "layers": [
         {"shape": "ring", "color": "#FFFFFF", "size": [0.5, 0.5], "center": [0.5, 0.66], "thickness": 0.22},
         {"shape": "roundedRect", "radius": 10, "color": "#FFFFFF", "size": [0.7, 0.5], "center": [0.5, 0.32]}]},

@@ -9,8 +9,8 @@ class MysteriousBreadAnchor : public sw::Component {
     SW_COMPONENT(MysteriousBreadAnchor)
 public:
     // World units in front of the camera, and above its line of sight.
-    float Distance = 9.0f;
-    float Height = 0.6f;
+    float Distance = 18.0f;
+    float Height = 0.0f;
     // Degrees about the camera's right axis.
     float Tilt = 35.0f;
 
