@@ -420,7 +420,7 @@ def skin_window(category):
             {"name": "UnlockButton_max", "comment": "Covers the unlock button while the balance is below the price.",
              "components": [stretch(), image("#9E9E9E", "UI/SkinButton"), {"type": "Button"}],
              "children": [label("Label", "NOT ENOUGH COINS", 38, "#FFFFFF", "skin.unlock_max",
-                                "Panel/UnlockButton/UnlockButton_max/Label", rect(pos=(0, 35), size=(390, 60)))]},
+                                "Panel/UnlockButton/UnlockButton_max/Label")]},
         ]),
         button("AdCoinButton", (215, -450), (410, 160), "#42A5F5", [
             {"name": "VideoIcon", "components": [rect(pos=(-140, 0), size=(70, 70)),
