@@ -197,8 +197,8 @@ def bread_template(skin, kind, top):
             "children": children}
 
 
-def bread_materials(skin, spec):
-    _, crumb, crust, kind, accent = spec
+def bread_materials(skin, look):
+    _, crumb, crust, kind, accent = look
     mats = {}
 
     def solid(colour):
@@ -216,8 +216,8 @@ def bread_materials(skin, spec):
     return mats
 
 
-def bread_icon(spec):
-    _, crumb, crust, kind, accent = spec
+def bread_icon(look):
+    _, crumb, crust, kind, accent = look
     layers = [
         {"shape": "roundedRect", "radius": 28, "color": crust[:7], "size": [0.9, 0.8], "center": [0.5, 0.45]},
         {"shape": "roundedRect", "radius": 22, "color": crumb[:7], "size": [0.78, 0.66], "center": [0.5, 0.45]},
@@ -545,12 +545,12 @@ def write(rel, data):
 
 
 def main():
-    for skin, spec in BREADS.items():
-        for name, mat in bread_materials(skin, spec).items():
+    for skin, look in BREADS.items():
+        for name, mat in bread_materials(skin, look).items():
             write("materials/%s.json" % name, mat)
-        write("prefabs/Bread/%s_Top.json" % skin, bread_template(skin, spec[3], True))
-        write("prefabs/Bread/%s_Bottom.json" % skin, bread_template(skin, spec[3], False))
-        write("sprites/Skins/%s.json" % skin, bread_icon(spec))
+        write("prefabs/Bread/%s_Top.json" % skin, bread_template(skin, look[3], True))
+        write("prefabs/Bread/%s_Bottom.json" % skin, bread_template(skin, look[3], False))
+        write("sprites/Skins/%s.json" % skin, bread_icon(look))
     for face, (_, _, colour, feature) in FACES.items():
         write("sprites/Skins/%s.json" % face, face_icon(face, colour, feature))
     for name, sprite in UI_SPRITES.items():
