@@ -6,19 +6,33 @@
 #include "data/OptionSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameEventManager.h"
 #include "game/results/RouletteController.h"
+#include "game/flow/MysteriousGauge.h"
+#include "game/skins/BreadSkinSetting.h"
+#include "game/skins/SkinPage.h"
+#include "game/skins/SkinSelectWindow.h"
 #include "game/stage/StageSceneManager.h"
 #include "publisher/SdkController.h"
 #include "services/EventContrl.h"
+#include "util/GameObjectExtensions.h"
 
 SW_REGISTER_COMPONENT(HudManager)
 
 namespace {
+
+// Pop-in and pop-out of the gauge and the prize bread, seconds.
+constexpr float kPopSeconds = 0.2f;
+// The prize bread: the upper slice just above the lower one, both shown twice their size.
+constexpr glm::vec3 kPrizeTopOffset{0.0f, 0.02f, 0.0f};
+constexpr float kPrizeBreadScale = 2.0f;
 
 // The number as the label shows it ("{0}"); the label is only touched when the text changes,
 // so the per-frame level refresh costs no allocation.
@@ -46,6 +60,9 @@ void HudManager::Reflect(sw::Fields<HudManager>& f) {
         .Field("LevelText", &HudManager::LevelText)
         .Field("CoinText", &HudManager::CoinText)
         .Field("LoadingInfo", &HudManager::LoadingInfo)
+        .Field("MysteriousGauge", &HudManager::MysteriousGauge)
+        .Field("SkinPage", &HudManager::SkinPage)
+        .Field("GoalPage", &HudManager::GoalPage)
         .Field("GoalFaceTab", &HudManager::GoalFaceTab)
         .Field("SkinButton", &HudManager::SkinButton)
         .Field("MysteriousBreadRoot", &HudManager::MysteriousBreadRoot)
@@ -57,6 +74,11 @@ void HudManager::Reflect(sw::Fields<HudManager>& f) {
 
 void HudManager::SetVisible(const sw::Ref<sw::GameObject>& object, bool visible) {
     if (sw::GameObject* go = object.Get()) go->SetActive(visible);
+}
+
+template <typename T>
+void HudManager::SetVisible(const sw::Ref<T>& component, bool visible) {
+    if (T* c = component.Get()) c->gameObject()->SetActive(visible);
 }
 
 void HudManager::NotAvailable(const char* operation) {
@@ -93,6 +115,7 @@ void HudManager::BindControls() {
     bind(AdButton, &HudManager::OnClickAdSenseButton);
     bind(SkinButton, &HudManager::OpenSkinWindow);
     bind(ClaimBreadButton, &HudManager::OnClickClaimBreadButton);
+    bind(ContinueButton_skin, &HudManager::OnClickCancelBreadButton);
 }
 
 void HudManager::Start() {
@@ -100,6 +123,7 @@ void HudManager::Start() {
     SetVisible(NextButton, false);
     SetVisible(ContinueButton, false);
     SetVisible(FailureLogo, false);
+    HideMysteriousGauge();
     SetVisible(LoadingInfo, false);
     EventContrl::Event("app_home_show");
 }
@@ -264,27 +288,103 @@ void HudManager::OpenFukidahi(int) {
 void HudManager::HideFukidahi() {}
 
 // ---------------------------------------------------------------------------------------------
-// Mysterious bonus: the gauge and the prize bread are not part of this build yet.
+// Mysterious bonus
 
 void HudManager::ShowMysteriousGauge() {
-    NotAvailable("ShowMysteriousGauge");
+    SetVisible(MysteriousGauge, true);
 }
-void HudManager::HideMysteriousGauge() {}
+
+void HudManager::HideMysteriousGauge() {
+    SetVisible(MysteriousGauge, false);
+}
+
 void HudManager::OpenMysteriousGauge() {
-    NotAvailable("OpenMysteriousGauge");
+    ::MysteriousGauge* gauge = MysteriousGauge.Get();
+    if (!gauge) return;
+    ShowMysteriousGauge();
+    sw::Transform* t = gauge->transform();
+    sw::Tweens::KillTarget(t);
+    t->SetLocalScale(glm::vec3(0.0f));
+    sw::Tweens::Scale(t, 1.0f, kPopSeconds).SetEase(sw::Ease::OutBack);
 }
-void HudManager::CloseMysteriousGauge() {}
-void HudManager::SetMysteriousGauge(int) {
-    NotAvailable("SetMysteriousGauge");
+
+void HudManager::CloseMysteriousGauge() {
+    ::MysteriousGauge* gauge = MysteriousGauge.Get();
+    if (!gauge) return;
+    sw::Transform* t = gauge->transform();
+    sw::Tweens::KillTarget(t);
+    const sw::Ref<HudManager> self(this);
+    sw::Tweens::Scale(t, 0.0f, kPopSeconds).OnComplete([self] {
+        if (HudManager* hud = self.Get()) hud->HideMysteriousGauge();
+    });
 }
-void HudManager::OpenMysteriousBread(const std::string&) {
-    NotAvailable("OpenMysteriousBread");
+
+void HudManager::SetMysteriousGauge(int percent) {
+    if (::MysteriousGauge* gauge = MysteriousGauge.Get()) gauge->SetPercentValue(percent);
 }
-void HudManager::CloseMysteriousBread() {}
+
+void HudManager::OpenMysteriousBread(const std::string& skinId) {
+    sw::Transform* root = MysteriousBreadRoot.Get();
+    if (!root) return;
+    GameObjectExtensions::DestroyChild(root->gameObject(), true);
+    const BreadSkinSetting* setting = BreadSkinSetting::Instance();
+    std::string id = skinId;
+    if (SkinPage::IsPackId(id)) {
+        const BreadSkinPackSet* pack = setting ? setting->GetBreadSkinPackSet(id) : nullptr;
+        if (!pack || pack->SkinList.empty()) {
+            sw::Log::Error("HudManager: unknown or empty bread skin pack \"" + id + "\"");
+            return;
+        }
+        id = pack->SkinList[static_cast<size_t>(
+            sw::Random::Range(0, static_cast<int>(pack->SkinList.size())))];
+    }
+    const BreadSkin* skin = setting ? setting->GetBreadSkin(id) : nullptr;
+    if (!skin) {
+        sw::Log::Error("HudManager: no bread skin \"" + id + "\" to show");
+        return;
+    }
+    // Shown, not played with: the slices' colliders stay out of the physics world.
+    const auto displayOnly = [](sw::GameObject* bread) {
+        for (sw::BoxCollider* box : bread->GetComponentsInChildren<sw::BoxCollider>(true))
+            box->SetEnabled(false);
+    };
+    if (sw::GameObject* top = skin->TopBreadPrefab.Instantiate(root)) {
+        sw::Transform* t = top->transform();
+        t->SetLocalPosition(glm::vec3(0.0f));
+        t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        t->SetLocalPosition(kPrizeTopOffset);
+        t->SetLocalScale(t->localScale() * kPrizeBreadScale);
+        displayOnly(top);
+    }
+    if (sw::GameObject* bottom = skin->BottomBreadPrefab.Instantiate(root)) {
+        sw::Transform* t = bottom->transform();
+        // The last collider decides: the lower slice hangs its own height twice below the gap.
+        for (const sw::BoxCollider* box : bottom->GetComponentsInChildren<sw::BoxCollider>(true))
+            t->SetLocalPosition(glm::vec3(0.0f, -kPrizeTopOffset.y - 2.0f * box->size.y, 0.0f));
+        t->SetLocalScale(t->localScale() * kPrizeBreadScale);
+        displayOnly(bottom);
+    }
+    sw::Tweens::KillTarget(root);
+    root->SetLocalScale(glm::vec3(0.0f));
+    sw::Tweens::Scale(root, 1.0f, kPopSeconds).SetDelay(kPopSeconds);
+}
+
+void HudManager::CloseMysteriousBread() {
+    sw::Transform* root = MysteriousBreadRoot.Get();
+    if (!root) return;
+    sw::Tweens::KillTarget(root);
+    const sw::Ref<sw::Transform> rootRef(root);
+    sw::Tweens::Scale(root, 0.0f, kPopSeconds).OnComplete([rootRef] {
+        if (sw::Transform* r = rootRef.Get())
+            GameObjectExtensions::DestroyChild(r->gameObject(), true);
+    });
+}
 
 void HudManager::ShowClaimBreadButton() {
     SetVisible(ClaimBreadButton, true);
-    SetVisible(ContinueButton_skin, SdkController::adReady(AdType::Video, "dj_mfzs"));
+    // The way out of the offer stays even when no video can be shown: without it a player
+    // whose claim cannot succeed would wait on the offer for ever.
+    SetVisible(ContinueButton_skin, true);
 }
 
 void HudManager::HideClaimBreadButton() {
@@ -323,12 +423,22 @@ void HudManager::HideRoulette() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Skin window: its pages are not part of this build yet; closing it is.
+// Skin window
 
 void HudManager::OpenSkinWindow() {
-    NotAvailable("OpenSkinWindow");
+    SetVisible(SkinPage, true);
+    SetVisible(GoalPage, false);
+    if (SkinSelectWindow* page = SkinPage.Get()) page->Open(true);
+    SetVisible(GoalFaceTab, OptionSetting::EnableGoalFaceSkin());
+    CloseSkinButton();
+    ClosePlayButton();
+    CloseTutorialInfo();
 }
-void HudManager::HideSkinWindow() {}
+
+void HudManager::HideSkinWindow() {
+    SetVisible(SkinPage, false);
+    SetVisible(GoalPage, false);
+}
 
 void HudManager::OnNotificationCloseSkinWindow(GameEvent&) {
     HideSkinWindow();
@@ -338,8 +448,11 @@ void HudManager::OnNotificationCloseSkinWindow(GameEvent&) {
 }
 
 void HudManager::OnNotificationClickSkinTab(GameEvent&) {
-    NotAvailable("OnNotificationClickSkinTab");
+    if (SkinSelectWindow* page = SkinPage.Get()) page->Open(false);
+    if (SkinSelectWindow* page = GoalPage.Get()) page->Close(false);
 }
+
 void HudManager::OnNotificationClickGoalTab(GameEvent&) {
-    NotAvailable("OnNotificationClickGoalTab");
+    if (SkinSelectWindow* page = SkinPage.Get()) page->Close(false);
+    if (SkinSelectWindow* page = GoalPage.Get()) page->Open(false);
 }

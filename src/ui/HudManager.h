@@ -27,6 +27,8 @@ class Transform;
 // yet: operations that would show them log that they are not available and
 // change nothing; operations that hide them have nothing to hide.
 class RouletteController;
+class MysteriousGauge;
+class SkinSelectWindow;
 class StageSceneManager;
 
 class HudManager : public BaseGameObject {
@@ -46,6 +48,9 @@ public:
     sw::Ref<sw::Text> LevelText;
     sw::Ref<sw::Text> CoinText;
     sw::Ref<sw::GameObject> LoadingInfo;
+    sw::Ref<::MysteriousGauge> MysteriousGauge;
+    sw::Ref<SkinSelectWindow> SkinPage;
+    sw::Ref<SkinSelectWindow> GoalPage;
     sw::Ref<sw::GameObject> GoalFaceTab;
     sw::Ref<sw::GameObject> SkinButton;
     sw::Ref<sw::Transform> MysteriousBreadRoot;
@@ -156,6 +161,8 @@ private:
     // Connects the buttons found on the authored objects to the entry points.
     void BindControls();
     static void SetVisible(const sw::Ref<sw::GameObject>& object, bool visible);
+    template <typename T>
+    static void SetVisible(const sw::Ref<T>& component, bool visible);
     static void NotAvailable(const char* operation);
 
     sw::Ref<StageSceneManager> m_stageSceneManager;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the runner's content under assets/: the 18 food templates and their physical
-copies (in FoodType order), the default bread skin, the bread skin catalogue, the runner
-template and its animator controller, and their materials.
+copies (in FoodType order), the default bread skin, the runner template and its animator
+controller, and their materials. The bread skin catalogue is the skins' (tools/skins).
 
 Looks are built from the engine's generated meshes. Every food model stands on its origin
 (its base) and is `height` thick; the course look is the same model raised and enlarged.
@@ -436,14 +436,6 @@ def player_animator():
     }
 
 
-def bread_skins():
-    return {
-        "SettingList": [{"ID": "BREAD_01", "TopBreadPrefab": "Bread/BREAD_01_Top",
-                         "BottomBreadPrefab": "Bread/BREAD_01_Bottom", "BreadSprite": "Skins/BREAD_01"}],
-        "SkinPackList": [],
-    }
-
-
 def bread_sprite():
     return {"width": 128, "height": 128, "layers": [
         {"shape": "roundedRect", "radius": 28, "color": "#A0602D", "size": [0.9, 0.8], "center": [0.5, 0.45]},
@@ -470,7 +462,6 @@ def main():
     write("prefabs/Bread/BREAD_01_Bottom.json", bread_template("BREAD_01_Bottom", False))
     write("prefabs/Player.json", player_template())
     write("animators/Player.json", player_animator())
-    write("settings/BreadSkinSetting.json", bread_skins())
     write("sprites/Skins/BREAD_01.json", bread_sprite())
 
 

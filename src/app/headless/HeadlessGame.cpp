@@ -15,10 +15,13 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameEventManager.h"
+#include "engine/ui/Toggle.h"
 #include "game/flow/GameManager.h"
 #include "game/results/RouletteController.h"
 #include "game/runner/Food.h"
 #include "game/runner/Player.h"
+#include "game/skins/SkinIcon.h"
+#include "game/skins/SkinSelectWindow.h"
 #include "game/stage/StageOrderSetting.h"
 #include "game/stage/StageSceneManager.h"
 #include "ui/HudManager.h"
@@ -207,9 +210,72 @@ bool HeadlessGame::TakeRoulette(HudManager& hud) {
     return true;
 }
 
+void HeadlessGame::RecordSkinAction(const char* action, const std::string& skin) {
+    const GameManager* game = Game();
+    SkinAction record{game ? game->Level() : 0, action, skin};
+    sw::Log::Info("Headless: level " + std::to_string(record.level) + " " + action + " " + skin);
+    m_skinActions.push_back(std::move(record));
+}
+
+bool HeadlessGame::StepShop(HudManager& hud, int& shownFrames) {
+    SkinSelectWindow* window = hud.SkinPage.Get();
+    switch (m_shopStep) {
+        case ShopStep::Open:
+            if (PressWhenShown(hud.SkinButton.Get(), shownFrames)) m_shopStep = ShopStep::Choose;
+            return false;
+        case ShopStep::Choose: {
+            if (!window || !window->gameObject()->activeInHierarchy()) return true;
+            if (++shownFrames < kPressDelayFrames) return false;
+            shownFrames = 0;
+            m_shopStep = ShopStep::Close;
+            sw::Button* unlock = window->UnlockButton.Get();
+            const sw::Button* notEnough = window->UnlockButton_max.Get();
+            if (unlock && unlock->gameObject()->activeInHierarchy() &&
+                !(notEnough && notEnough->gameObject()->activeInHierarchy())) {
+                unlock->Press();
+                RecordSkinAction("buy", Data::Skin().HaveSkin.back());
+                return false;
+            }
+            // Dress up in another owned skin of the first page.
+            const std::string selected = Data::SelectSkin();
+            for (const sw::Ref<SkinIcon>& ref : window->SkinIconList) {
+                SkinIcon* cell = ref.Get();
+                if (!cell || !cell->gameObject()->activeInHierarchy() || cell->IsLock() ||
+                    cell->ItemID() == selected || !cell->Toggle.Get())
+                    continue;
+                cell->Toggle.Get()->OnPointerClick({});
+                RecordSkinAction("select", cell->ItemID());
+                break;
+            }
+            return false;
+        }
+        case ShopStep::Close:
+            if (!window || !window->gameObject()->activeInHierarchy())
+                return Visible(hud.PlayButton);
+            if (++shownFrames < kPressDelayFrames) return false;
+            shownFrames = 0;
+            if (sw::Button* close = window->CloseButton.Get()) close->Press();
+            return false;
+    }
+    return false;
+}
+
+void HeadlessGame::AnswerSkinOffer(GameManager& game, HudManager& hud, int& shownFrames) {
+    if (!Visible(hud.ClaimBreadButton)) return;
+    if (++shownFrames < kPressDelayFrames) return;
+    shownFrames = 0;
+    const bool claim = game.Level() % 2 == 0 && m_offerClaimedLevel != game.Level();
+    sw::GameObject* target = claim ? hud.ClaimBreadButton.Get() : hud.ContinueButton_skin.Get();
+    sw::Button* button = target ? target->GetComponent<sw::Button>() : nullptr;
+    if (!button) return;
+    if (claim) m_offerClaimedLevel = game.Level();
+    RecordSkinAction(claim ? "claim" : "decline", game.MysteriousBonusSkin);
+    button->Press();
+}
+
 HeadlessGame::Result HeadlessGame::Play() {
     if (!Boot()) return Result::Stuck;
-    int playShown = 0, continueShown = 0, nextShown = 0;
+    int playShown = 0, continueShown = 0, nextShown = 0, offerShown = 0;
     int phaseFrames = 0;
     // Found once: a search of every loaded scene per frame costs more than a frame should.
     const sw::Ref<GameManager> gameRef(Game());
@@ -226,11 +292,26 @@ HeadlessGame::Result HeadlessGame::Play() {
 
         switch (m_phase) {
             case Phase::Home:
-                if (PressWhenShown(hud->PlayButton.Get(), playShown)) {
+                if (m_options.shopEveryLevels > 0 && game->Level() != m_shoppedLevel &&
+                    game->Level() % m_options.shopEveryLevels == 0 && Visible(hud->SkinButton)) {
+                    m_shoppedLevel = game->Level();
+                    m_phase = Phase::Shop;
+                    m_shopStep = ShopStep::Open;
+                    m_shopFrames = 0;
+                    playShown = 0;
+                } else if (PressWhenShown(hud->PlayButton.Get(), playShown)) {
                     m_pilot.Reset();
                     m_attemptEnded = false;
                     m_phase = Phase::Running;
                     phaseFrames = 0;
+                }
+                break;
+            case Phase::Shop:
+                if (StepShop(*hud, playShown)) {
+                    m_phase = Phase::Home;
+                } else if (++m_shopFrames > kShopFrames) {
+                    sw::Log::Error("Headless: the skin window did not close within the time limit");
+                    return Result::Stuck;
                 }
                 break;
             case Phase::Running:
@@ -257,10 +338,12 @@ HeadlessGame::Result HeadlessGame::Play() {
                 break;
             case Phase::Ended: {
                 // The way on: the continue button after a death, the roulette or the next
-                // button after a result, then the play button of the prepared level.
+                // button after a result, the answer to a skin offer, then the play button of
+                // the prepared level.
+                AnswerSkinOffer(*game, *hud, offerShown);
                 const bool roulette = TakeRoulette(*hud);
-                const bool noWayOn = !roulette && !game->IsResultRunning() &&
-                                     !Visible(hud->ContinueButton) &&
+                const bool waiting = game->IsResultRunning() || game->IsMysteriousBonusRunning();
+                const bool noWayOn = !roulette && !waiting && !Visible(hud->ContinueButton) &&
                                      !Visible(hud->NextButton) && !Visible(hud->PlayButton) &&
                                      phaseFrames > kPressDelayFrames;
                 if (Visible(hud->PlayButton)) {
@@ -275,8 +358,9 @@ HeadlessGame::Result HeadlessGame::Play() {
                            PressWhenShown(hud->NextButton.Get(), nextShown)) {
                     phaseFrames = 0;
                 } else if (noWayOn && m_options.nextLevelAfterGoal) {
+                    // As the result's Next button would: the mysterious bonus, then the level.
                     if (phaseFrames > kResultStandInFrames) {
-                        game->NextLevel();
+                        game->StartMysteriousBonus();
                         phaseFrames = 0;
                     }
                 } else if (noWayOn) {

@@ -35,6 +35,10 @@ public:
         // go on to the next level as the result's Next button would. For benchmarks and
         // tools that need several levels; the command line never sets it.
         bool nextLevelAfterGoal = false;
+        // Every this many levels (0: never) the home screen's skin window is opened before
+        // the run: a skin is bought when the coins cover the price, else an owned one is
+        // selected.
+        int shopEveryLevels = 3;
     };
 
     // A roulette the autopilot took after a result: what the game was told.
@@ -80,6 +84,17 @@ public:
     // declines it on even ones (and whenever the claim button is not shown).
     static bool ClaimsRoulette(int level) { return level % 2 != 0; }
 
+    // The skin window: from pressing the skin button to pressing its close button.
+    static constexpr int kShopFrames = 60 * 10;
+
+    // What the autopilot did with skins: "buy", "select" (the skin window) and "claim",
+    // "decline" (the mysterious bonus's offer), with the level and the skin.
+    struct SkinAction {
+        int level = 0;
+        std::string action;
+        std::string skin;
+    };
+
     HeadlessGame(Options options, std::ostream& out);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
@@ -96,6 +111,7 @@ public:
 
     const std::vector<Attempt>& Attempts() const { return m_attempts; }
     const std::vector<RouletteTake>& RouletteTakes() const { return m_rouletteTakes; }
+    const std::vector<SkinAction>& SkinActions() const { return m_skinActions; }
     int Goals() const { return m_goals; }
     int64_t Frames() const { return m_frames; }
     sw::Engine& engine() { return m_engine; }
@@ -106,7 +122,8 @@ public:
     static std::string FormatAttempt(const Attempt& attempt, bool json);
 
 private:
-    enum class Phase { Home, Running, Ended };
+    enum class Phase { Home, Shop, Running, Ended };
+    enum class ShopStep { Open, Choose, Close };
 
     void Step();
     void OnAttemptEnded(int outcome);
@@ -116,6 +133,12 @@ private:
     bool TakeRoulette(HudManager& hud);
     void OnRouletteEvent(GameEvent& ev);
     std::string CurrentCourse() const;
+    // One frame of the skin window visit; true once the window is closed again.
+    bool StepShop(HudManager& hud, int& shownFrames);
+    // Answers an open skin offer: claimed on even levels, declined on odd ones, and declined
+    // when a claim did not go through.
+    void AnswerSkinOffer(GameManager& game, HudManager& hud, int& shownFrames);
+    void RecordSkinAction(const char* action, const std::string& skin);
 
     Options m_options;
     std::ostream& m_out;
@@ -136,4 +159,9 @@ private:
     int m_rouletteShownFrames = 0;
     int m_rouletteClaimFrame = -1;
     bool m_rouletteDeclined = false;
+    std::vector<SkinAction> m_skinActions;
+    ShopStep m_shopStep = ShopStep::Open;
+    int m_shopFrames = 0;
+    int m_shoppedLevel = 0;
+    int m_offerClaimedLevel = 0;
 };

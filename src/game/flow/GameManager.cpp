@@ -32,6 +32,10 @@
 #include "game/runner/FollowTarget.h"
 #include "game/runner/Food.h"
 #include "game/runner/FoodCreate.h"
+#include "game/skins/BreadSkinPageSetting.h"
+#include "game/skins/BreadSkinSetting.h"
+#include "game/skins/MysteriousSkinSetting.h"
+#include "game/skins/SkinPage.h"
 #include "game/stage/CameraController.h"
 #include "game/stage/GoalGrid.h"
 #include "game/stage/StageData.h"
@@ -47,6 +51,15 @@
 SW_REGISTER_COMPONENT(GameManager)
 
 namespace {
+
+// The mysterious bonus's waits, seconds of game time.
+constexpr double kMysteriousOpenWait = 0.5;
+constexpr double kMysteriousCountStep = 1.0 / 60.0;
+constexpr double kMysteriousShowWait = 1.0;
+constexpr double kMysteriousCloseWait = 0.5;
+constexpr double kMysteriousOfferWait = 0.2;
+constexpr const char* kClaimSkinPlacement = "dj_mfzs";
+constexpr const char* kCancelSkinPlacement = "level_win";
 
 // Goal face tilt while the sandwich drops in, and its duration.
 constexpr glm::vec3 kGoalFaceTilt{30.0f, 0.0f, 0.0f};
@@ -431,18 +444,21 @@ void GameManager::OnNotificationClickCancelRoulette(GameEvent& ev) {
 
 void GameManager::OnNotificationClickClaimSkin(GameEvent&) {
     const sw::Ref<GameManager> self(this);
-    SdkController::creatVideoAd("dj_mfzs", [self](bool success) {
+    SdkController::creatVideoAd(kClaimSkinPlacement, [self](bool success) {
         GameManager* g = self.Get();
-        if (!success || !g) return;
+        // A second video for an offer that was already answered grants nothing more.
+        if (!success || !g || !g->m_bMysteriousBonusDemo) return;
         Data::SkinData skins = Data::Skin();
-        skins.UnlockSkin(g->MysteriousBonusSkin);
+        const std::vector<std::string>& owned = skins.HaveSkin;
+        if (std::find(owned.begin(), owned.end(), g->MysteriousBonusSkin) == owned.end())
+            skins.UnlockSkin(g->MysteriousBonusSkin);
         g->m_bMysteriousBonusDemo = false;
     });
 }
 
 void GameManager::OnNotificationClickCancelSkin(GameEvent&) {
     m_bMysteriousBonusDemo = false;
-    SdkController::creatCPAd("level_win", Data::CurrentLevel(), nullptr);
+    SdkController::creatCPAd(kCancelSkinPlacement, Data::CurrentLevel(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -636,13 +652,113 @@ void GameManager::StartMysteriousBonus() {
     StartCoroutine(MysteriousBonusDemoCoroutine());
 }
 
+std::optional<std::string> GameManager::GetNextMysteriousBonusSkin() const {
+    const BreadSkinPageSetting* pages = BreadSkinPageSetting::Instance();
+    const SkinPage* page = pages ? pages->GetMysteriousBonusPageSetting() : nullptr;
+    if (pages && !page) sw::Log::Error("GameManager: the bread pages have no secret page");
+    const MysteriousSkinSetting* orders = MysteriousSkinSetting::Instance();
+    const SkinOrder* order = orders ? orders->CurrentOrder() : nullptr;
+    if (!page || !order) return std::nullopt;
+    const std::vector<std::string> owned = Data::Skin().HaveSkin;
+    for (const int32_t k : order->Order) {
+        if (k < 0 || static_cast<size_t>(k) >= page->SkinList.size()) {
+            sw::Log::Error("GameManager: secret skin order index " + std::to_string(k) +
+                           " is outside the secret page");
+            continue;
+        }
+        const std::string& id = page->SkinList[static_cast<size_t>(k)];
+        if (std::find(owned.begin(), owned.end(), id) == owned.end()) return id;
+    }
+    return std::nullopt;
+}
+
+int GameManager::GetMysteriousBonusRate() const {
+    int ownedBread = 0;
+    if (const BreadSkinSetting* bread = BreadSkinSetting::Instance()) {
+        const std::vector<std::string> owned = Data::Skin().HaveSkin;
+        for (const BreadSkin& skin : bread->SettingList)
+            if (std::find(owned.begin(), owned.end(), skin.ID) != owned.end()) ++ownedBread;
+    }
+    return ownedBread < OptionSetting::MysteriousLatterRateNum()
+               ? OptionSetting::MysteriousFastRate()
+               : OptionSetting::MysteriousLatterRate();
+}
+
 sw::Coroutine GameManager::MysteriousBonusDemoCoroutine() {
     SdkController::creatYsAD(false);
-    // The gauge and the secret skins come with the skin catalogue; until then every level
-    // goes straight on, as when every secret skin is owned.
-    sw::Log::Warning("GameManager: the mysterious bonus is not available yet");
+    std::optional<std::string> skin;
+    if (OptionSetting::EnableMysteriousBonus()) skin = GetNextMysteriousBonusSkin();
+    if (!skin) {
+        NextLevel();
+        co_return;
+    }
+    m_mysteriousRunning = true;
+
+    MysteriousBonusSkin = *skin;
+    m_bMysteriousBonusDemo = true;
+    // The HUD is looked up again after every wait: it may be gone by then.
+    const auto hud = [this] { return HudManager.Get(); };
+    if (::HudManager* h = hud()) {
+        h->CloseStar();
+        h->HideResultFoodList();
+        h->CloseCompleteLogo();
+        h->CloseFailureLogo();
+        h->CloseContinueButton();
+        h->CloseNextButton();
+        h->HideMainObjects();
+        h->HideFukidahi();
+        h->HideRewardAdPow();
+        h->HideRewardCoin();
+    }
+
+    // Stored before the gauge moves: leaving now keeps the progress.
+    const int count = Data::MysteriousPercent();
+    const int add = GetMysteriousBonusRate();
+    Data::SetMysteriousPercent(count + add);
+    if (::HudManager* h = hud()) {
+        h->SetMysteriousGauge(count);
+        h->OpenMysteriousGauge();
+    }
+    co_await sw::WaitForSeconds(kMysteriousOpenWait);
+
+    for (int i = 0; i < add && count + i <= kMysteriousFullPercent; ++i) {
+        if (::HudManager* h = hud()) h->SetMysteriousGauge(count + i);
+        co_await sw::WaitForSeconds(kMysteriousCountStep);
+    }
+    if (::HudManager* h = hud())
+        h->SetMysteriousGauge(std::min(Data::MysteriousPercent(), kMysteriousFullPercent));
+    co_await sw::WaitForSeconds(kMysteriousShowWait);
+
+    if (::HudManager* h = hud()) h->CloseMysteriousGauge();
+    co_await sw::WaitForSeconds(kMysteriousCloseWait);
+
+    if (Data::MysteriousPercent() < kMysteriousFullPercent) {
+        // No offer opened: nothing waits for an answer.
+        m_bMysteriousBonusDemo = false;
+        co_await sw::WaitForSeconds(kMysteriousOfferWait);
+        m_mysteriousRunning = false;
+        NextLevel();
+        co_return;
+    }
+    // Taken off before the answer: a cancelled or abandoned offer is gone.
+    Data::SetMysteriousPercent(Data::MysteriousPercent() - kMysteriousFullPercent);
+    if (::HudManager* h = hud()) {
+        h->OpenClaimBreadInfo();
+        h->OpenClaimBreadButton();
+        h->OpenMysteriousBread(MysteriousBonusSkin);
+    }
+    co_await sw::WaitForSeconds(kMysteriousOfferWait);
+
+    while (m_bMysteriousBonusDemo) co_await sw::WaitForNextFrame();
+
+    if (::HudManager* h = hud()) {
+        h->CloseClaimBreadInfo();
+        h->CloseClaimBreadButton();
+        h->CloseMysteriousBread();
+    }
+    co_await sw::WaitForSeconds(kMysteriousOfferWait);
+    m_mysteriousRunning = false;
     NextLevel();
-    co_return;
 }
 
 // ---------------------------------------------------------------------------------------------

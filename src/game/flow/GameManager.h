@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ public:
     bool IsReady() const { return m_isReady; }
     // True while the result sequence of a reached goal runs.
     bool IsResultRunning() const { return m_resultRunning; }
+    // True from the start of the mysterious-bonus sequence until it advances the level.
+    bool IsMysteriousBonusRunning() const { return m_mysteriousRunning; }
 
     // --- called by the runner ---
     void OnPlayerDead(::Player::DeadType deadType);
@@ -148,6 +151,14 @@ public:
     void StartMysteriousBonus();
     // The sequence between a result and the next level; it ends by advancing the level.
     sw::Coroutine MysteriousBonusDemoCoroutine();
+    // The first skin of the current order on the secret bread page that is not owned; none
+    // when every one is owned, the order is empty or the tables are missing.
+    std::optional<std::string> GetNextMysteriousBonusSkin() const;
+    // Percentage points this level adds to the gauge: the fast rate while fewer bread skins
+    // than MysteriousLatterRateNum are owned (every rarity counts), else the latter rate.
+    int GetMysteriousBonusRate() const;
+    // Full gauge, percent.
+    static constexpr int kMysteriousFullPercent = 100;
 
     // --- stage layouts ---
     void PushStageLayout(const std::string& sceneName, const StageData& stageData, bool clear);
@@ -188,6 +199,7 @@ private:
     float m_heldTimeScale = 1.0f;
     bool m_isReady = false;
     bool m_resultRunning = false;
+    bool m_mysteriousRunning = false;
     sw::CoroutineHandle m_resultRoutine;
     bool m_attemptOpen = false;
     sw::EventToken m_rewardedToken = 0;

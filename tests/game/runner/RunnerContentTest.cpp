@@ -63,7 +63,7 @@ TEST_F(RunnerContentTest, TheDefaultBreadSkinHasBothSlicesWithTheirBoxes) {
         EXPECT_EQ(bread->GetComponentsInChildren<sw::BoxCollider>().size(), 1u) << slice->name;
     }
     EXPECT_EQ(setting->GetBreadSkin("bread_01"), nullptr);
-    EXPECT_EQ(setting->GetBreadSkinPackSet("PACK_01"), nullptr);
+    EXPECT_EQ(setting->GetBreadSkinPackSet("PACK_99"), nullptr);
 }
 
 TEST_F(RunnerContentTest, TheRunnerTemplateIsWiredUp) {
