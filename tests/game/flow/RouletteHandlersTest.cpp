@@ -28,9 +28,15 @@ protected:
         sw::Transform* t = Roulette()->transform()->Find(path);
         return t ? t->gameObject()->GetComponent<sw::Button>() : nullptr;
     }
-    // The bonus sequence that follows the roulette ends by advancing the level.
+    // The bonus sequence that follows the roulette ends by advancing the level; a skin offer
+    // it opens on the way is declined.
     static bool StepUntilLevel(int level, int frames = 60 * 20) {
-        for (int i = 0; i < frames && Data::CurrentLevel() != level; ++i) Step();
+        for (int i = 0; i < frames && Data::CurrentLevel() != level; ++i) {
+            sw::GameObject* decline = Hud()->ContinueButton_skin.Get();
+            if (decline && decline->activeInHierarchy())
+                if (sw::Button* button = decline->GetComponent<sw::Button>()) button->Press();
+            Step();
+        }
         return Data::CurrentLevel() == level;
     }
     size_t CountEvents(const char* name, const char* key, const std::string& value) const {
