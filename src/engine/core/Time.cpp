@@ -39,6 +39,12 @@ int Application::targetFrameRate() {
 void Application::SetTargetFrameRate(int fps) {
     Engine::Current().clock().targetFrameRate = fps;
 }
+int Application::vSyncCount() {
+    return Engine::Current().clock().vSyncCount;
+}
+void Application::SetVSyncCount(int count) {
+    Engine::Current().clock().vSyncCount = count < 0 ? 0 : count;
+}
 void Application::Quit() {
     Engine::Current().quitRequested = true;
     ApplicationQuit::Report();

@@ -13,6 +13,8 @@ struct Clock {
     float timeScale = 1.0f;
     int64_t frameCount = 0;
     int targetFrameRate = -1;
+    // Display refreshes per swap for a window backend: 0 swaps at once, 1 waits for each.
+    int vSyncCount = 1;
 
     void Advance(float realDelta) {
         unscaledDeltaTime = realDelta;
@@ -42,6 +44,9 @@ class Application {
 public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+    // Read by the window backend; negative values count as 0.
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
     // Asks the loop to end and reports the quit (ApplicationQuit) now.
     static void Quit();
     static bool isQuitRequested();
