@@ -87,6 +87,20 @@ void GDPR_UI::Awake() {
     else
         Show();
     BindButtons();
+
+    // Switching the consent region on in the debug panel shows the window now, not only at
+    // the next start.
+    const sw::Ref<GDPR_UI> self(this);
+    ConfigData::UpdateConfig()
+        .Subscribe([self](Config config) {
+            GDPR_UI* ui = self.Get();
+            if (!ui || config != Config::is_gdpr_countries || ui->isAtt ||
+                currentState() == GdprCheckState::Agree ||
+                !ConfigData::GetValue<bool>(Config::is_gdpr_countries))
+                return;
+            ui->Show();
+        })
+        .AddTo(this);
 }
 
 void GDPR_UI::Start() {
