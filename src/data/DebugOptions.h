@@ -2,10 +2,15 @@
 
 #include <string_view>
 
-// Developer values the debug panel edits at run time (not stored). One instance per process.
+#include "data/ConfigData.h"
+
+// Developer values the debug panel edits at run time (not stored), and the panel's
+// operations on the running game. One instance per process.
 class DebugOptions {
 public:
     static constexpr const char* kDebugCategory = "DebugOptions";
+    // The operations; listed before the values.
+    static constexpr const char* kOperationCategory = "Debug";
 
     // Read through OptionSetting.
     float PlayerJumpPow = 9.0f;
@@ -41,10 +46,41 @@ public:
     // Tells the panel a value changed behind its back.
     void OnPropertyChanged(std::string_view propertyName);
 
+    // --- operations of the panel ---
+    // The tuning store's mode. Setting it reloads the stored overrides when it becomes Local,
+    // tells the panel every key changed, then refreshes.
+    ConfigData::ConfigMode configMode() const;
+    void SetconfigMode(ConfigData::ConfigMode value);
+    // Logs and closes the panel.
+    void refresh();
+    void FetchRemoteData();
+    // Wipes the stored progress and tuning overrides in one transaction, then boots the game
+    // again from "Loading" ("Main" alone has no stage scene loader to start from).
+    void DeleteAll();
+    // The advertisement layer's banner flag; false without a services root.
+    bool ToggleBannerAd() const;
+    void SetToggleBannerAd(bool value);
+    int Level() const;
+    // Prepares that level's course when the game controller is ready; else only stores it.
+    void SetLevel(int value);
+    int Coin() const;
+    // Stores the balance (never below 0) and refreshes the coin display.
+    void SetCoin(int value);
+    // Leaves the game for the face preview scene.
+    void DebugPreviewFace();
+    // Loads the course scenes of the current stage order that are not loaded yet.
+    void LoadScene();
+    // Owns every skin of every bread page and of every page of every face bank.
+    void OpenAllSkin();
+    void Dummy1() {}
+    void Dummy2() {}
+    void Dummy3() {}
+
     DebugOptions() = default;
     DebugOptions(const DebugOptions&) = delete;
     DebugOptions& operator=(const DebugOptions&) = delete;
 
 private:
     void RegisterFields();
+    void RegisterOperations();
 };

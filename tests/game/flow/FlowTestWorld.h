@@ -140,6 +140,9 @@ protected:
         return events;
     }
 
+    // The preference store's file.
+    std::filesystem::path storePath() const { return dir_ / sw::PreferenceStore::kFileName; }
+
     sw::DesktopDevice device;
     sw::HeadlessDebugPanel panel;
     RecordingHaptics haptics;
