@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/headless/HeadlessGame.h"
+#include "data/LanguageOverride.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -55,8 +56,16 @@ int main(int argc, char** argv) {
     std::string analyticsLog;
     app.add_option("--analytics-log", analyticsLog,
                    "Append every game analytics event to this file as one JSON line");
+    std::string language;
+    app.add_option("--language,--lang", language,
+                   "Language of the labels instead of the system's: a name (Japanese) or a "
+                   "locale (zh_CN)")
+        ->check([](const std::string& text) -> std::string {
+            return LanguageOverride::Parse(text) ? "" : "names no language";
+        });
     CLI11_PARSE(app, argc, argv);
     if (!analyticsLog.empty() && !SendEvent::SetLogFile(analyticsLog)) return 1;
+    if (!language.empty()) LanguageOverride::Apply(language);
 
     sw::Random::InitState(seed.value_or(0));
     sw::DataDirectory::SetCommandLineValue(dataDir);

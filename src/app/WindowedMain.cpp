@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     int seed = 0;
     cli.add_option("--seed", seed, "Seed of the shared random generator");
     std::string language;
-    cli.add_option("--language", language,
+    cli.add_option("--language,--lang", language,
                    "Language of the labels instead of the system's: a name (Japanese) or a "
                    "locale (zh_CN)")
         ->check([](const std::string& text) -> std::string {
