@@ -16,6 +16,8 @@ public:
 
     void ClearAll();
     size_t paintedCount() const { return painted_.size(); }
+    // The targets that hold marks (for drawing them).
+    const std::vector<PaintTarget*>& painted() const { return painted_; }
 
 private:
     friend class PaintTarget;

@@ -3,13 +3,21 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshDesc.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PaintTarget.h"
+#include "engine/render/PaintTargetRegistry.h"
 #include "engine/render/RendererRegistry.h"
+#include "engine/sdl/SceneShaders.h"
 
 namespace sw {
 
@@ -18,48 +26,27 @@ namespace {
 constexpr const char* kAddColor = "_ADDColor";
 // Freed meshes give their buffers back this often.
 constexpr int64_t kSweepEveryFrames = 120;
+constexpr int kShadowMapSize = 2048;
+constexpr int kShadowUnit = 0;
+// Below this alpha a transparent colour or wash shows nothing.
+constexpr float kInvisibleAlpha = 1.0f / 512.0f;
 
 // Per-instance inputs follow the mesh's own (0-3).
 constexpr uint32_t kModel = 4;       // 4 columns: 4-7
 constexpr uint32_t kNormalRows = 8;  // 3 columns: 8-10
 constexpr uint32_t kColour = 11;
 constexpr uint32_t kAddColour = 12;
+constexpr uint32_t kParams = 13;
 
-constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 3) in vec4 a_colour;
-layout(location = 4) in mat4 i_model;
-layout(location = 8) in mat3 i_normal;
-layout(location = 11) in vec4 i_colour;
-layout(location = 12) in vec4 i_addColour;
-uniform mat4 u_viewProjection;
-out vec3 v_normal;
-out vec4 v_colour;
-out vec4 v_addColour;
-void main() {
-    gl_Position = u_viewProjection * (i_model * vec4(a_position, 1.0));
-    v_normal = i_normal * a_normal;
-    v_colour = a_colour * i_colour;
-    v_addColour = i_addColour;
-}
-)";
+enum Look { kLit = 0, kUnlit = 1, kSea = 2, kLava = 3, kCloud = 4 };
 
-constexpr const char* kLitFragment = R"(
-in vec3 v_normal;
-in vec4 v_colour;
-in vec4 v_addColour;
-uniform vec3 u_toLight;
-uniform vec3 u_light;
-uniform vec3 u_ambient;
-out vec4 o_colour;
-void main() {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 lit = v_colour.rgb * (u_ambient + u_light * max(dot(n, u_toLight), 0.0));
-    o_colour = vec4(mix(lit, v_addColour.rgb, clamp(v_addColour.a, 0.0, 1.0)), v_colour.a);
+float LookOf(const std::string& shader) {
+    if (shader == "World/Sea") return kSea;
+    if (shader == "World/Lava") return kLava;
+    if (shader == "World/Cloud") return kCloud;
+    if (shader.starts_with("Unlit")) return kUnlit;
+    return kLit;
 }
-)";
 
 glm::vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -69,16 +56,73 @@ int BlendOrder(BlendMode b) {
     return b == BlendMode::Opaque ? 0 : 1;
 }
 
+// FNV-1a over the bytes of every array: equal meshes made apart (per-object copies of one
+// model) get one upload.
+template <typename T>
+void HashBytes(uint64_t& h, const std::vector<T>& v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const size_t n = v.size() * sizeof(T);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    h = (h ^ v.size()) * 1099511628211ull;
+}
+
+uint64_t ContentsHash(const Mesh& m) {
+    uint64_t h = 14695981039346656037ull;
+    HashBytes(h, m.positions);
+    HashBytes(h, m.normals);
+    HashBytes(h, m.uvs);
+    HashBytes(h, m.colors);
+    HashBytes(h, m.indices);
+    HashBytes(h, m.subMeshes);
+    return h;
+}
+
 }  // namespace
 
+SceneRenderer::SceneRenderer() : instances_(GpuBuffer::Kind::Vertex, GpuBuffer::Usage::Stream) {}
+
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+    namespace s = scene_shaders;
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-    r->lit_ = ShaderProgram::Create("Lit", kLitVertex, kLitFragment, error);
+    r->lit_ = ShaderProgram::Create("Lit", s::kLitVertex, s::kLitFragment, error);
     if (!r->lit_) return nullptr;
-    r->viewProjection_ = r->lit_->Find("u_viewProjection");
-    r->toLight_ = r->lit_->Find("u_toLight");
-    r->light_ = r->lit_->Find("u_light");
-    r->ambient_ = r->lit_->Find("u_ambient");
+    r->depth_ = ShaderProgram::Create("ShadowDepth", s::kDepthVertex, s::kDepthFragment, error);
+    if (!r->depth_) return nullptr;
+    r->sky_ = ShaderProgram::Create("Sky", s::kSkyVertex, s::kSkyFragment, error);
+    if (!r->sky_) return nullptr;
+    r->shadowMap_ = ShadowMap::Create(kShadowMapSize, error);
+    if (!r->shadowMap_) return nullptr;
+
+    ShaderProgram& lit = *r->lit_;
+    LitHandles& h = r->litH_;
+    h.viewProjection = lit.Find("u_viewProjection");
+    h.lightViewProjection = lit.Find("u_lightViewProjection");
+    h.normalOffset = lit.Find("u_normalOffset");
+    h.shadowMap = lit.Find("u_shadowMap");
+    h.shadowTexel = lit.Find("u_shadowTexel");
+    h.shadowStrength = lit.Find("u_shadowStrength");
+    h.toLight = lit.Find("u_toLight");
+    h.light = lit.Find("u_light");
+    h.skyAmbient = lit.Find("u_skyAmbient");
+    h.groundAmbient = lit.Find("u_groundAmbient");
+    h.eye = lit.Find("u_eye");
+    h.fogColour = lit.Find("u_fogColour");
+    h.fog = lit.Find("u_fog");
+    h.time = lit.Find("u_time");
+    r->depthLightViewProjection_ = r->depth_->Find("u_lightViewProjection");
+    r->skyInverse_ = r->sky_->Find("u_inverseViewProjection");
+    r->skyZenith_ = r->sky_->Find("u_zenith");
+    r->skyHorizon_ = r->sky_->Find("u_horizon");
+    r->skyToLight_ = r->sky_->Find("u_toLight");
+
+    MeshDesc drop;
+    drop.shape = MeshShape::Sphere;
+    drop.radius = 1.0f;
+    drop.segments = 12;
+    drop.rings = 6;
+    auto mesh = std::make_shared<Mesh>(drop.Build());
+    mesh->name = "paint_drop";
+    r->drop_ = std::move(mesh);
     return r;
 }
 
@@ -89,12 +133,20 @@ GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     if (it != meshes_.end() && !it->second.owner.expired()) return it->second.gpu.get();
     CachedMesh entry;
     entry.owner = mesh;
-    std::string error;
-    entry.gpu = GpuMesh::Upload(*mesh, error);
-    if (entry.gpu)
-        ++stats_.meshUploads;
-    else
-        Log::Error("Renderer: mesh \"" + mesh->name + "\" not drawn: " + error);
+    const uint64_t key = ContentsHash(*mesh);
+    auto same = byContents_.find(key);
+    if (same != byContents_.end()) entry.gpu = same->second.lock();
+    if (!entry.gpu) {
+        std::string error;
+        std::unique_ptr<GpuMesh> gpu = GpuMesh::Upload(*mesh, error);
+        if (gpu) {
+            ++stats_.meshUploads;
+            entry.gpu = std::move(gpu);
+            byContents_.insert_or_assign(key, entry.gpu);
+        } else {
+            Log::Error("Renderer: mesh \"" + mesh->name + "\" not drawn: " + error);
+        }
+    }
     GpuMesh* gpu = entry.gpu.get();
     meshes_.insert_or_assign(mesh.get(), std::move(entry));
     return gpu;
@@ -102,42 +154,137 @@ GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
 
 void SceneRenderer::SweepCache() {
     std::erase_if(meshes_, [](const auto& e) { return e.second.owner.expired(); });
+    std::erase_if(byContents_, [](const auto& e) { return e.second.expired(); });
 }
 
 void SceneRenderer::Collect(const Camera& camera) {
     items_.clear();
-    const RendererRegistry* registry = Engine::Current().FindService<RendererRegistry>();
-    if (!registry) return;
     const glm::vec3 eye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
-    for (Renderer* r : registry->renderers()) {
-        auto* mr = dynamic_cast<MeshRenderer*>(r);
-        if (!mr) continue;
-        const MeshFilter* filter = mr->meshFilter();
-        if (!filter || !filter->sharedMesh() || filter->sharedMesh()->indices.empty()) continue;
-        GpuMesh* gpu = MeshFor(filter->sharedMesh());
-        const auto& materials = mr->sharedMaterials();
-        if (!gpu || materials.empty()) continue;
-        const glm::mat4& model = mr->transform()->localToWorldMatrix();
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
-        // Sub-meshes past the material list are not drawn, as in the mainstream engines.
-        const int count = std::min(gpu->subMeshCount(), static_cast<int>(materials.size()));
-        for (int s = 0; s < count; ++s) {
-            const Material* m = materials[static_cast<size_t>(s)].get();
-            if (!m || gpu->subMesh(s).indexCount == 0) continue;
-            items_.push_back({gpu, s, m, model, depth, m->blend, m->doubleSided, mirrored});
+    if (const RendererRegistry* registry = Engine::Current().FindService<RendererRegistry>()) {
+        for (Renderer* r : registry->renderers()) {
+            auto* mr = dynamic_cast<MeshRenderer*>(r);
+            if (!mr) continue;
+            const MeshFilter* filter = mr->meshFilter();
+            if (!filter || !filter->sharedMesh() || filter->sharedMesh()->indices.empty()) continue;
+            const auto& materials = mr->sharedMaterials();
+            if (materials.empty()) continue;
+            GpuMesh* gpu = MeshFor(filter->sharedMesh());
+            if (!gpu) continue;
+            const glm::mat4& model = mr->transform()->localToWorldMatrix();
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+            const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+            const bool casts = mr->castShadows();
+            const float receives = mr->receiveShadows ? 1.0f : 0.0f;
+            // Sub-meshes past the material list are not drawn, as in the mainstream engines.
+            const int count = std::min(gpu->subMeshCount(), static_cast<int>(materials.size()));
+            for (int s = 0; s < count; ++s) {
+                const Material* m = materials[static_cast<size_t>(s)].get();
+                if (!m || gpu->subMesh(s).indexCount == 0) continue;
+                const glm::vec4 colour =
+                    m->HasProperty(Material::kColor) ? m->color().ToVec4() : glm::vec4(1.0f);
+                const glm::vec4 wash = m->GetColor(kAddColor).ToVec4();  // none: no wash
+                if (m->blend != BlendMode::Opaque && colour.w < kInvisibleAlpha &&
+                    wash.w < kInvisibleAlpha)
+                    continue;
+                const bool opaque = m->blend == BlendMode::Opaque;
+                items_.push_back({gpu, s, model, colour, wash,
+                                  glm::vec4(LookOf(m->shader()), receives, 0.0f, 0.0f), depth,
+                                  m->blend, m->doubleSided, mirrored, casts && opaque});
+            }
         }
     }
+    CollectPaint(eye, forward);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         const int ao = BlendOrder(a.blend), bo = BlendOrder(b.blend);
         if (ao != bo) return ao < bo;
         if (ao == 1) return a.depth > b.depth;  // back to front
+        if (a.castShadow != b.castShadow) return a.castShadow > b.castShadow;
         if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.subMesh < b.subMesh;
     });
+}
+
+void SceneRenderer::CollectPaint(const glm::vec3& eye, const glm::vec3& forward) {
+    const auto* registry = Engine::Current().FindService<PaintTargetRegistry>();
+    if (!registry || registry->painted().empty()) return;
+    GpuMesh* drop = MeshFor(drop_);
+    if (!drop) return;
+    for (const PaintTarget* target : registry->painted()) {
+        if (!target->isActiveAndEnabled()) continue;
+        const glm::mat4& world = target->transform()->localToWorldMatrix();
+        for (const PaintMark& mark : target->marks()) {
+            if (mark.radius <= 0.0f || mark.color.a < kInvisibleAlpha) continue;
+            const glm::vec3 at = glm::vec3(world * glm::vec4(mark.localPosition, 1.0f));
+            // A drop sitting on the surface: flattened along the target's up.
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), at);
+            glm::mat3 turn(world);
+            for (int c = 0; c < 3; ++c) turn[c] /= std::max(glm::length(turn[c]), 1e-6f);
+            model = model * glm::mat4(turn);
+            model = glm::scale(model, glm::vec3(mark.radius, mark.radius * 0.45f, mark.radius));
+            const float depth = glm::dot(at - eye, forward);
+            items_.push_back({drop, 0, model, mark.color.ToVec4(), glm::vec4(0.0f),
+                              glm::vec4(kLit, 1.0f, 0.0f, 0.0f), depth,
+                              mark.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque,
+                              false, false, false});
+        }
+    }
+}
+
+glm::mat4 SceneRenderer::LightViewProjection(const Camera& camera) const {
+    // The bounding sphere of the view between the near plane and the shadow distance.
+    const Transform& t = *camera.transform();
+    const glm::vec3 eye = t.position(), f = t.forward(), up = t.up(), right = t.right();
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float aspect = camera.aspect();
+    glm::vec3 corners[8];
+    int n = 0;
+    for (float d : {camera.nearClipPlane, shadowDistance}) {
+        const float h = camera.orthographic ? camera.orthographicSize : d * tanHalf;
+        const float w = h * aspect;
+        for (float sy : {-1.0f, 1.0f})
+            for (float sx : {-1.0f, 1.0f})
+                corners[n++] = eye + f * d + up * (h * sy) + right * (w * sx);
+    }
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners) centre += c / 8.0f;
+    float radius = 0.0f;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+
+    const glm::vec3 dir = glm::normalize(lightDirection);
+    const glm::vec3 lightUp = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    // Casters behind the sphere (tall props outside the view) still reach into it.
+    const float back = radius + 60.0f;
+    glm::mat4 view = glm::lookAt(glm::vec3(0.0f), dir, lightUp);
+    // Whole texels only, so the shadow edges do not crawl as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                            -c.z - back, -c.z + radius);
+    return projection * view;
+}
+
+void SceneRenderer::BindInstances(const Item& first, size_t begin) {
+    VertexArray& vao = first.mesh->vertexArray();
+    const size_t base = begin * sizeof(Instance);
+    using T = VertexArray::Type;
+    for (uint32_t c = 0; c < 4; ++c)
+        vao.Attribute(instances_, kModel + c, 4, T::Float, sizeof(Instance),
+                      base + offsetof(Instance, model) + c * sizeof(glm::vec4), 1);
+    for (uint32_t c = 0; c < 3; ++c)
+        vao.Attribute(instances_, kNormalRows + c, 3, T::Float, sizeof(Instance),
+                      base + offsetof(Instance, normal) + c * sizeof(glm::vec3), 1);
+    vao.Attribute(instances_, kColour, 4, T::Float, sizeof(Instance),
+                  base + offsetof(Instance, colour), 1);
+    vao.Attribute(instances_, kAddColour, 4, T::Float, sizeof(Instance),
+                  base + offsetof(Instance, addColour), 1);
+    vao.Attribute(instances_, kParams, 4, T::Float, sizeof(Instance),
+                  base + offsetof(Instance, params), 1);
 }
 
 void SceneRenderer::ApplyState(const Item& item) {
@@ -169,19 +316,7 @@ void SceneRenderer::ApplyState(const Item& item) {
 void SceneRenderer::Draw(size_t begin, size_t end) {
     const Item& first = items_[begin];
     ApplyState(first);
-    VertexArray& vao = first.mesh->vertexArray();
-    const size_t base = begin * sizeof(Instance);
-    using T = VertexArray::Type;
-    for (uint32_t c = 0; c < 4; ++c)
-        vao.Attribute(instances_, kModel + c, 4, T::Float, sizeof(Instance),
-                      base + offsetof(Instance, model) + c * sizeof(glm::vec4), 1);
-    for (uint32_t c = 0; c < 3; ++c)
-        vao.Attribute(instances_, kNormalRows + c, 3, T::Float, sizeof(Instance),
-                      base + offsetof(Instance, normal) + c * sizeof(glm::vec3), 1);
-    vao.Attribute(instances_, kColour, 4, T::Float, sizeof(Instance),
-                  base + offsetof(Instance, colour), 1);
-    vao.Attribute(instances_, kAddColour, 4, T::Float, sizeof(Instance),
-                  base + offsetof(Instance, addColour), 1);
+    BindInstances(first, begin);
     const SubMesh& s = first.mesh->subMesh(first.subMesh);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(s.indexStart * sizeof(uint32_t)),
@@ -190,46 +325,124 @@ void SceneRenderer::Draw(size_t begin, size_t end) {
     stats_.instances += static_cast<int>(end - begin);
 }
 
+namespace {
+
+bool SameBatch(const auto& a, const auto& b) {
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.blend == b.blend &&
+           a.doubleSided == b.doubleSided && a.mirrored == b.mirrored &&
+           a.castShadow == b.castShadow;
+}
+
+}  // namespace
+
+void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
+    shadowMap_->BeginWrite();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Thin parts (leaves, slices) are one-sided in places: both faces cast.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_->Use();
+    depth_->Set(depthLightViewProjection_, lightViewProjection);
+    // Casters sort first among the opaque draws.
+    for (size_t begin = 0; begin < items_.size() && items_[begin].castShadow;) {
+        size_t end = begin + 1;
+        while (end < items_.size() && SameBatch(items_[begin], items_[end])) ++end;
+        const Item& first = items_[begin];
+        BindInstances(first, begin);
+        const SubMesh& s = first.mesh->subMesh(first.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(s.indexStart * sizeof(uint32_t)),
+                                static_cast<GLsizei>(end - begin));
+        ++stats_.shadowDrawCalls;
+        begin = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawSky(const glm::mat4& viewProjection) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    sky_->Use();
+    sky_->Set(skyInverse_, glm::inverse(viewProjection));
+    sky_->Set(skyZenith_, Rgb(skyZenith));
+    sky_->Set(skyHorizon_, Rgb(skyHorizon));
+    sky_->Set(skyToLight_, -glm::normalize(lightDirection));
+    skyArray_.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.skyDrawCalls = 1;
+    glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::Render(glm::ivec2 pixels) {
     stats_.drawCalls = 0;
+    stats_.shadowDrawCalls = 0;
+    stats_.skyDrawCalls = 0;
     stats_.instances = 0;
-    glViewport(0, 0, pixels.x, pixels.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (++frames_ % kSweepEveryFrames == 0) SweepCache();
     const Camera* camera = Camera::main();
     if (camera) Collect(*camera);
     stats_.cachedMeshes = static_cast<int>(meshes_.size());
-    if (!camera || items_.empty()) return;
 
-    instanceData_.resize(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item& item = items_[i];
-        Instance& in = instanceData_[i];
-        in.model = item.model;
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        for (int c = 0; c < 3; ++c) in.normal[c] = normal[c];
-        const Material& m = *item.material;
-        in.colour = m.HasProperty(Material::kColor) ? m.color().ToVec4() : glm::vec4(1.0f);
-        in.addColour = m.GetColor(kAddColor).ToVec4();  // none: no wash
+    glm::mat4 lightViewProjection(1.0f);
+    const bool shadowed = camera && shadows && !items_.empty() && items_.front().castShadow;
+    if (!items_.empty()) {
+        instanceData_.resize(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            Instance& in = instanceData_[i];
+            in.model = item.model;
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            for (int c = 0; c < 3; ++c) in.normal[c] = normal[c];
+            in.colour = item.colour;
+            in.addColour = item.addColour;
+            in.params = item.params;
+        }
+        instances_.Upload(instanceData_.data(), instanceData_.size() * sizeof(Instance));
     }
-    instances_.Upload(instanceData_.data(), instanceData_.size() * sizeof(Instance));
+    if (shadowed) {
+        lightViewProjection = LightViewProjection(*camera);
+        DrawShadows(lightViewProjection);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) return;
+    const glm::mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    if (drawSky) DrawSky(viewProjection);
+    if (items_.empty()) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    lit_->Use();
-    lit_->Set(viewProjection_, camera->projectionMatrix() * camera->worldToCameraMatrix());
-    lit_->Set(toLight_, -glm::normalize(lightDirection));
-    lit_->Set(light_, Rgb(lightColor));
-    lit_->Set(ambient_, Rgb(ambientColor));
-    const auto same = [](const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.subMesh == b.subMesh && a.blend == b.blend &&
-               a.doubleSided == b.doubleSided && a.mirrored == b.mirrored;
-    };
+    shadowMap_->BindTexture(kShadowUnit);
+    ShaderProgram& lit = *lit_;
+    lit.Use();
+    lit.Set(litH_.viewProjection, viewProjection);
+    lit.Set(litH_.lightViewProjection, lightViewProjection);
+    lit.Set(litH_.shadowMap, kShadowUnit);
+    lit.Set(litH_.shadowStrength, shadowed ? shadowStrength : 0.0f);
+    lit.Set(litH_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    lit.Set(litH_.normalOffset, 0.04f);
+    lit.Set(litH_.toLight, -glm::normalize(lightDirection));
+    lit.Set(litH_.light, Rgb(lightColor));
+    lit.Set(litH_.skyAmbient, Rgb(ambientColor));
+    lit.Set(litH_.groundAmbient, Rgb(groundAmbientColor));
+    lit.Set(litH_.eye, camera->transform()->position());
+    lit.Set(litH_.fogColour, Rgb(drawSky ? skyHorizon : clearColor));
+    lit.Set(litH_.fog, glm::vec2(fogStart, std::max(fogEnd, fogStart + 1.0f)));
+    lit.Set(litH_.time, Time::time());
     for (size_t begin = 0; begin < items_.size();) {
         size_t end = begin + 1;
-        while (end < items_.size() && same(items_[begin], items_[end])) ++end;
+        while (end < items_.size() && SameBatch(items_[begin], items_[end])) ++end;
         Draw(begin, end);
         begin = end;
     }

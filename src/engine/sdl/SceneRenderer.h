@@ -14,17 +14,27 @@
 #include "engine/sdl/GpuBuffer.h"
 #include "engine/sdl/GpuMesh.h"
 #include "engine/sdl/ShaderProgram.h"
+#include "engine/sdl/ShadowMap.h"
+#include "engine/sdl/VertexArray.h"
 
 namespace sw {
 
 class Camera;
 
-// Draws the live scene's mesh renderers through the main camera with one lit shader: a
-// directional light, ambient light, the material's "_Color" (times vertex colours) and
-// its "_ADDColor" wash (the colour mixed over the lit result by its alpha).
+// Draws the live scene's mesh renderers through the main camera: a sky gradient, one
+// directional light with soft shadows (a shadow map read with percentage-closer filtering,
+// fitted to the part of the view near the camera), hemisphere ambient light, distance fog
+// into the horizon colour, the material's "_Color" (times vertex colours) and its
+// "_ADDColor" wash (the colour mixed over the result by its alpha), and the paint marks of
+// the paint targets as drops of their colour.
+//
+// The material's shader picks the look: "Standard" is lit, "Unlit/..." is flat colour,
+// "World/Sea" and "World/Lava" are animated water and magma, "World/Cloud" is soft-lit.
+// A transparent material with nothing visible (clear colour, no wash) is not drawn.
 //
 // Meshes are uploaded on first sight and cached by identity (a weak reference tells a
-// freed mesh from a new one at the same address); an edited per-filter copy is not
+// freed mesh from a new one at the same address); meshes with the same contents share one
+// upload, so per-object copies of one model still batch. An edited per-filter copy is not
 // re-uploaded. Opaque draws are grouped by mesh, sub-mesh and face state and drawn
 // instanced (model matrix and material colours per instance), so a hundred equal boxes
 // cost one draw call whatever their colours. Transparent and additive draws go after,
@@ -32,23 +42,39 @@ class Camera;
 class SceneRenderer {
 public:
     struct Stats {
-        int drawCalls = 0;
+        int drawCalls = 0;        // scene pass (meshes and paint), this frame
+        int shadowDrawCalls = 0;  // shadow pass, this frame
+        int skyDrawCalls = 0;     // 0 or 1
         int instances = 0;
         int meshUploads = 0;  // since the renderer was made
         int cachedMeshes = 0;
+        // Every draw call of the frame.
+        int totalDrawCalls() const { return drawCalls + shadowDrawCalls + skyDrawCalls; }
     };
 
-    // Null, with the reason, when the shader does not build on this context.
+    // Null, with the reason, when a shader or the shadow map does not build on this context.
     static std::unique_ptr<SceneRenderer> Create(std::string& error);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     Color clearColor{0.53f, 0.74f, 0.92f, 1.0f};
+    bool drawSky = true;
+    Color skyZenith{0.36f, 0.62f, 0.95f, 1.0f};
+    Color skyHorizon{0.86f, 0.94f, 1.0f, 1.0f};
+    // Fog into the horizon colour between these distances from the camera (ground plane).
+    float fogStart = 90.0f;
+    float fogEnd = 260.0f;
     // The way the light travels, world space.
-    glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.3f, -1.0f, 0.45f));
-    Color lightColor{0.75f, 0.75f, 0.75f, 1.0f};
-    Color ambientColor{0.4f, 0.4f, 0.4f, 1.0f};
+    glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.5f));
+    Color lightColor{0.6f, 0.58f, 0.54f, 1.0f};
+    Color ambientColor{0.44f, 0.47f, 0.52f, 1.0f};       // from above
+    Color groundAmbientColor{0.36f, 0.33f, 0.3f, 1.0f};  // from below
+    bool shadows = true;
+    // How much of the direct light a shadow takes away (0: none, 1: all).
+    float shadowStrength = 0.75f;
+    // Shadows are cast within this distance of the camera.
+    float shadowDistance = 45.0f;
 
     // Clears the bound framebuffer and draws the current engine's scene into a viewport of
     // `pixels`. Without a main camera only the clear happens.
@@ -58,38 +84,58 @@ public:
 private:
     struct CachedMesh {
         std::weak_ptr<const Mesh> owner;
-        std::unique_ptr<GpuMesh> gpu;  // null: the mesh is invalid (reported once)
+        std::shared_ptr<GpuMesh> gpu;  // null: the mesh is invalid (reported once)
     };
     struct Item {
         GpuMesh* mesh;
         int subMesh;
-        const Material* material;
         glm::mat4 model;
+        glm::vec4 colour;
+        glm::vec4 addColour;
+        glm::vec4 params;
         float depth;  // along the camera's forward, for transparent order
         BlendMode blend;
         bool doubleSided;
         bool mirrored;  // negative scale turns the winding over
+        bool castShadow;
     };
     struct Instance {
         glm::mat4 model;
         glm::vec3 normal[3];  // inverse transpose of the model's 3×3
         glm::vec4 colour;
         glm::vec4 addColour;
+        glm::vec4 params;
     };
 
-    SceneRenderer() : instances_(GpuBuffer::Kind::Vertex, GpuBuffer::Usage::Stream) {}
+    SceneRenderer();
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void Collect(const Camera& camera);
+    void CollectPaint(const glm::vec3& eye, const glm::vec3& forward);
+    glm::mat4 LightViewProjection(const Camera& camera) const;
+    void DrawShadows(const glm::mat4& lightViewProjection);
+    void DrawSky(const glm::mat4& viewProjection);
+    void BindInstances(const Item& first, size_t begin);
     void Draw(size_t begin, size_t end);
     void ApplyState(const Item& item);
     void SweepCache();
 
     std::unique_ptr<ShaderProgram> lit_;
-    ShaderProgram::Handle viewProjection_ = -1;
-    ShaderProgram::Handle toLight_ = -1;
-    ShaderProgram::Handle light_ = -1;
-    ShaderProgram::Handle ambient_ = -1;
+    std::unique_ptr<ShaderProgram> depth_;
+    std::unique_ptr<ShaderProgram> sky_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    struct LitHandles {
+        ShaderProgram::Handle viewProjection = -1, lightViewProjection = -1, normalOffset = -1,
+                              shadowMap = -1, shadowTexel = -1, shadowStrength = -1, toLight = -1,
+                              light = -1, skyAmbient = -1, groundAmbient = -1, eye = -1,
+                              fogColour = -1, fog = -1, time = -1;
+    } litH_;
+    ShaderProgram::Handle depthLightViewProjection_ = -1;
+    ShaderProgram::Handle skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyToLight_ = -1;
+    VertexArray skyArray_;
+    std::shared_ptr<const Mesh> drop_;  // a paint mark
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
+    // Uploads by contents, so equal copies share one.
+    std::unordered_map<uint64_t, std::weak_ptr<GpuMesh>> byContents_;
     std::vector<Item> items_;
     std::vector<Instance> instanceData_;
     GpuBuffer instances_;
