@@ -34,6 +34,10 @@ protected:
         renderer->lightDirection = {0.0f, 0.0f, 1.0f};
         renderer->ambientColor = {0.25f, 0.25f, 0.25f, 1.0f};
         renderer->lightColor = {0.75f, 0.75f, 0.75f, 1.0f};
+        renderer->groundAmbientColor = renderer->ambientColor;
+        renderer->specular = 0.0f;
+        renderer->rim = 0.0f;
+        renderer->drawSky = false;
         renderer->clearColor = {0.0f, 0.0f, 0.25f, 1.0f};
     }
 

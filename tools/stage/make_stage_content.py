@@ -416,9 +416,10 @@ def main():
         write("scenes/%s.json" % name, course_scene(stage_id, blocks, foods, OBSTACLES[name]))
     write("scenes/Stage_Blank.json", blank_scene(len(ORDER) + 1))
 
-    write("materials/Stage/Ground.json", material("#E8D9B5"))
-    write("materials/Stage/GroundAlt.json", material("#D9C79E"))
-    write("materials/Stage/GoalFloor.json", material("#F2B84B"))
+    # The "Stage/Ground" look draws tiles and bright edges on the course boxes.
+    write("materials/Stage/Ground.json", material("#EAD9B2", "Stage/Ground"))
+    write("materials/Stage/GroundAlt.json", material("#DCC597", "Stage/Ground"))
+    write("materials/Stage/GoalFloor.json", material("#F2B84B", "Stage/Ground"))
     write("materials/Stage/Face.json", material("#F5C9A0"))
     write("materials/Stage/Mouth.json", material("#7A2633"))
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,6 +26,8 @@ namespace sw {
 namespace {
 
 constexpr const char* kAddColor = "_ADDColor";
+constexpr const char* kGlossiness = "_Glossiness";
+constexpr const char* kMetallic = "_Metallic";
 // Freed meshes give their buffers back this often.
 constexpr int64_t kSweepEveryFrames = 120;
 constexpr int kShadowMapSize = 2048;
@@ -38,9 +42,11 @@ constexpr uint32_t kColour = 11;
 constexpr uint32_t kAddColour = 12;
 constexpr uint32_t kParams = 13;
 
-enum Look { kLit = 0, kUnlit = 1, kSea = 2, kLava = 3, kCloud = 4 };
+enum Look { kLit = 0, kUnlit = 1, kSea = 2, kLava = 3, kCloud = 4, kGround = 5, kHazard = 6 };
 
 float LookOf(const std::string& shader) {
+    if (shader == "Stage/Ground") return kGround;
+    if (shader == "World/Hazard") return kHazard;
     if (shader == "World/Sea") return kSea;
     if (shader == "World/Lava") return kLava;
     if (shader == "World/Cloud") return kCloud;
@@ -109,6 +115,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     h.fogColour = lit.Find("u_fogColour");
     h.fog = lit.Find("u_fog");
     h.time = lit.Find("u_time");
+    h.specular = lit.Find("u_specular");
+    h.rim = lit.Find("u_rim");
     r->depthLightViewProjection_ = r->depth_->Find("u_lightViewProjection");
     r->skyInverse_ = r->sky_->Find("u_inverseViewProjection");
     r->skyZenith_ = r->sky_->Find("u_zenith");
@@ -189,8 +197,9 @@ void SceneRenderer::Collect(const Camera& camera) {
                     continue;
                 const bool opaque = m->blend == BlendMode::Opaque;
                 items_.push_back({gpu, s, model, colour, wash,
-                                  glm::vec4(LookOf(m->shader()), receives, 0.0f, 0.0f), depth,
-                                  m->blend, m->doubleSided, mirrored, casts && opaque});
+                                  glm::vec4(LookOf(m->shader()), receives, m->GetFloat(kGlossiness),
+                                            m->GetFloat(kMetallic)),
+                                  depth, m->blend, m->doubleSided, mirrored, casts && opaque});
             }
         }
     }
@@ -226,7 +235,7 @@ void SceneRenderer::CollectPaint(const glm::vec3& eye, const glm::vec3& forward)
             model = glm::scale(model, glm::vec3(mark.radius, mark.radius * 0.45f, mark.radius));
             const float depth = glm::dot(at - eye, forward);
             items_.push_back({drop, 0, model, mark.color.ToVec4(), glm::vec4(0.0f),
-                              glm::vec4(kLit, 1.0f, 0.0f, 0.0f), depth,
+                              glm::vec4(kLit, 1.0f, 0.6f, 0.0f), depth,
                               mark.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque,
                               false, false, false});
         }
@@ -440,10 +449,16 @@ void SceneRenderer::Render(glm::ivec2 pixels) {
     lit.Set(litH_.fogColour, Rgb(drawSky ? skyHorizon : clearColor));
     lit.Set(litH_.fog, glm::vec2(fogStart, std::max(fogEnd, fogStart + 1.0f)));
     lit.Set(litH_.time, Time::time());
+    lit.Set(litH_.specular, specular);
+    lit.Set(litH_.rim, rim);
     for (size_t begin = 0; begin < items_.size();) {
         size_t end = begin + 1;
         while (end < items_.size() && SameBatch(items_[begin], items_[end])) ++end;
         Draw(begin, end);
+        if (std::getenv("SW_DEBUG_DRAWS"))
+            std::fprintf(stderr, "draw %p verts=%zu n=%zu blend=%d cast=%d\n",
+                         (void*)items_[begin].mesh, items_[begin].mesh->vertexCount(), end - begin,
+                         (int)items_[begin].blend, (int)items_[begin].castShadow);
         begin = end;
     }
     glBindVertexArray(0);

@@ -29,7 +29,9 @@ class Camera;
 // the paint targets as drops of their colour.
 //
 // The material's shader picks the look: "Standard" is lit, "Unlit/..." is flat colour,
-// "World/Sea" and "World/Lava" are animated water and magma, "World/Cloud" is soft-lit.
+// "World/Sea" and "World/Lava" are animated water and magma, "World/Cloud" is soft-lit,
+// "Stage/Ground" is lit course ground (tiles, bright edges), "World/Hazard" is lit with
+// warning stripes. "_Glossiness" and "_Metallic" shape the highlight.
 // A transparent material with nothing visible (clear colour, no wash) is not drawn.
 //
 // Meshes are uploaded on first sight and cached by identity (a weak reference tells a
@@ -70,6 +72,9 @@ public:
     Color lightColor{0.6f, 0.58f, 0.54f, 1.0f};
     Color ambientColor{0.44f, 0.47f, 0.52f, 1.0f};       // from above
     Color groundAmbientColor{0.36f, 0.33f, 0.3f, 1.0f};  // from below
+    // Strength of the highlight and of the light rim at grazing angles.
+    float specular = 0.12f;
+    float rim = 0.18f;
     bool shadows = true;
     // How much of the direct light a shadow takes away (0: none, 1: all).
     float shadowStrength = 0.75f;
@@ -127,7 +132,7 @@ private:
         ShaderProgram::Handle viewProjection = -1, lightViewProjection = -1, normalOffset = -1,
                               shadowMap = -1, shadowTexel = -1, shadowStrength = -1, toLight = -1,
                               light = -1, skyAmbient = -1, groundAmbient = -1, eye = -1,
-                              fogColour = -1, fog = -1, time = -1;
+                              fogColour = -1, fog = -1, time = -1, specular = -1, rim = -1;
     } litH_;
     ShaderProgram::Handle depthLightViewProjection_ = -1;
     ShaderProgram::Handle skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyToLight_ = -1;

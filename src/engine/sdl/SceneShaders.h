@@ -9,6 +9,7 @@ namespace sw::scene_shaders {
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_colour;
 layout(location = 4) in mat4 i_model;
 layout(location = 8) in mat3 i_normal;
@@ -23,28 +24,32 @@ out vec3 v_normal;
 out vec4 v_colour;
 out vec4 v_addColour;
 out vec4 v_shadow;
-flat out vec2 v_params;
+out vec2 v_uv;
+flat out vec4 v_params;
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = i_normal * a_normal;
     v_colour = a_colour * i_colour;
     v_addColour = i_addColour;
-    v_params = i_params.xy;
+    v_params = i_params;
+    v_uv = a_uv;
     // Looked up a little off the surface, so a face does not shadow itself.
     v_shadow = u_lightViewProjection * vec4(world.xyz + normalize(v_normal) * u_normalOffset, 1.0);
     gl_Position = u_viewProjection * world;
 }
 )";
 
-// Looks: 0 lit, 1 unlit, 2 sea, 3 lava, 4 cloud.
+// Looks: 0 lit, 1 unlit, 2 sea, 3 lava, 4 cloud, 5 course ground (tiles with bright
+// edges), 6 hazard (warning stripes). Params: look, receives shadows, glossiness, metallic.
 inline constexpr const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_colour;
 in vec4 v_addColour;
 in vec4 v_shadow;
-flat in vec2 v_params;
+in vec2 v_uv;
+flat in vec4 v_params;
 uniform highp sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
 uniform float u_shadowStrength;
@@ -56,6 +61,8 @@ uniform vec3 u_eye;
 uniform vec3 u_fogColour;
 uniform vec2 u_fog;
 uniform float u_time;
+uniform float u_specular;
+uniform float u_rim;
 out vec4 o_colour;
 
 float Hash(vec2 p) {
@@ -100,6 +107,25 @@ vec3 Lava(vec3 base) {
     return mix(crust, glow, smoothstep(0.45, 0.8, vein));
 }
 
+// Tiles of two tones on top, a bright rim along the edges of each face, darker sides.
+vec3 Ground(vec3 base, vec3 n) {
+    vec2 cell = floor(v_world.xz / 2.5);
+    float checker = mod(cell.x + cell.y, 2.0);
+    vec3 c = base * (0.97 + 0.045 * checker);
+    vec2 e = min(v_uv, 1.0 - v_uv);
+    float edge = 1.0 - smoothstep(0.0, 0.035, min(e.x, e.y));
+    if (n.y < 0.5) {
+        c = base * 0.78;
+        edge = 1.0 - smoothstep(0.0, 0.12, e.y);
+    }
+    return mix(c, vec3(1.0, 0.97, 0.9), edge * 0.7);
+}
+
+vec3 Hazard(vec3 base) {
+    float s = fract((v_world.x + v_world.y + v_world.z) * 1.6);
+    return mix(base, vec3(0.12, 0.1, 0.1), step(0.5, s));
+}
+
 void main() {
     vec3 albedo = v_colour.rgb;
     int look = int(v_params.x + 0.5);
@@ -116,15 +142,22 @@ void main() {
         float shadow = v_params.y > 0.5 ? mix(1.0, Shadow(), u_shadowStrength) : 1.0;
         float ndl = dot(n, u_toLight);
         vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+        if (look == 5) albedo = Ground(albedo, n);
+        if (look == 6) albedo = Hazard(albedo);
         if (look == 4) {
             colour = albedo * (ambient + u_light * (0.55 + 0.45 * max(ndl, 0.0)));
         } else {
             vec3 toEye = normalize(u_eye - v_world);
             float diffuse = max(ndl, 0.0) * shadow;
-            float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
+            float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * u_rim;
             vec3 h = normalize(u_toLight + toEye);
-            float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.12 * shadow;
-            colour = albedo * (ambient + u_light * diffuse) + vec3(rim + spec);
+            float gloss = v_params.z;
+            float metal = v_params.w;
+            float spec = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, gloss)) * u_specular *
+                         (1.0 + 5.0 * gloss) * shadow;
+            vec3 specColour = mix(vec3(1.0), albedo, metal);
+            colour = albedo * (ambient + u_light * diffuse) * (1.0 - 0.35 * metal)
+                   + specColour * spec + vec3(rim);
         }
     }
     float d = length(v_world.xz - u_eye.xz);
