@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -455,10 +453,6 @@ void SceneRenderer::Render(glm::ivec2 pixels) {
         size_t end = begin + 1;
         while (end < items_.size() && SameBatch(items_[begin], items_[end])) ++end;
         Draw(begin, end);
-        if (std::getenv("SW_DEBUG_DRAWS"))
-            std::fprintf(stderr, "draw %p verts=%zu n=%zu blend=%d cast=%d\n",
-                         (void*)items_[begin].mesh, items_[begin].mesh->vertexCount(), end - begin,
-                         (int)items_[begin].blend, (int)items_[begin].castShadow);
         begin = end;
     }
     glBindVertexArray(0);
