@@ -11,6 +11,7 @@
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PaintTarget.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/Screenshot.h"
 
@@ -26,7 +27,7 @@ protected:
         renderer = sw::SceneRenderer::Create(error);
         EXPECT_TRUE(renderer) << error;
         sw::Camera::SetScreenSize(kW, kH);
-        sw::GameObject* cam = sw::GameObject::Create("Main Camera");
+        cam = sw::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<sw::Camera>();
         cam->transform()->SetPosition({0.0f, 0.0f, -6.0f});  // looking along +Z
@@ -69,6 +70,7 @@ protected:
 
     sw::Engine engine;
     std::unique_ptr<sw::SceneRenderer> renderer;
+    sw::GameObject* cam = nullptr;
 };
 
 TEST_F(SceneRendererTest, DrawsALitBoxThroughTheCameraWithItsWash) {
@@ -136,6 +138,111 @@ TEST_F(SceneRendererTest, InvalidMeshIsReportedOnceAndSkipped) {
     EXPECT_EQ(log.Count(sw::LogLevel::Error), 1u);
     EXPECT_TRUE(log.ContainsSubstring(sw::LogLevel::Error, "Renderer: mesh \"Broken\" not drawn"));
     EXPECT_EQ(renderer->stats().drawCalls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SceneLookTest : public SceneRendererTest {
+protected:
+    // A wide floor seen from above with the light straight down.
+    SceneLookTest() {
+        cam->transform()->SetPosition({0.0f, 8.0f, 0.0f});
+        cam->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});  // looking down
+        renderer->lightDirection = {0.0f, -1.0f, 0.0f};
+        renderer->shadowStrength = 1.0f;
+        auto floorMaterial = std::make_shared<sw::Material>("Floor", "Standard");
+        floorMaterial->SetColor(sw::Color{0.8f, 0.8f, 0.8f, 1.0f});
+        floor = AddBox({0.0f, -0.5f, 0.0f}, floorMaterial);
+        floor->transform()->SetLocalScale({20.0f, 1.0f, 20.0f});
+    }
+
+    sw::MeshRenderer* floor = nullptr;
+};
+
+TEST_F(SceneLookTest, CastersDarkenTheFloorBelowThemUnlessTheyCastNone) {
+    auto plain = std::make_shared<sw::Material>("Plain", "Standard");
+    // Floating off the view centre: its shadow falls straight below it, partly beside the
+    // box's own outline (the box is nearer the camera and looks larger and further out).
+    sw::MeshRenderer* caster = AddBox({1.0f, 2.0f, 0.0f}, plain);
+    caster->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
+    const auto darkerSide = [](const std::vector<uint8_t>& png) {
+        const Rgba a = PixelAt(png, kW, kW / 2 + 80, kH / 2);
+        const Rgba b = PixelAt(png, kW, kW / 2 - 80, kH / 2);
+        return a.r < b.r ? a : b;
+    };
+
+    std::vector<uint8_t> png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);  // one box mesh, two instances
+    const Rgba open = PixelAt(png, kW, kW / 2, kH / 2 - 250);
+    const Rgba shadow = darkerSide(png);
+    EXPECT_LT(shadow.r + 60, open.r) << "shadow " << shadow.r << " vs open floor " << open.r;
+
+    caster->shadowCastingMode = sw::ShadowCastingMode::Off;
+    png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(Near(darkerSide(png), open.r, open.g, open.b, 3));
+}
+
+TEST_F(SceneLookTest, PaintMarksShowInTheirColourUntilCleared) {
+    sw::PaintTarget* target = floor->gameObject()->AddComponent<sw::PaintTarget>();
+    std::vector<uint8_t> png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    const Rgba clean = PixelAt(png, kW, kW / 2, kH / 2);
+
+    ASSERT_TRUE(target->Paint({0.0f, 0.0f, 0.0f}, sw::Color{0.9f, 0.05f, 0.05f, 1.0f}, 0.5f, 1));
+    png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    const Rgba painted = PixelAt(png, kW, kW / 2, kH / 2);
+    EXPECT_GT(painted.r, painted.g + 100) << painted.r << "," << painted.g;
+
+    target->ClearPaint();
+    png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(Near(PixelAt(png, kW, kW / 2, kH / 2), clean.r, clean.g, clean.b));
+}
+
+// The game gives every course item its own copy of its model (equal contents, made apart);
+// the draw count must not follow the item count.
+TEST_F(SceneRendererTest, DrawCallsStayFlatAsEqualCopiesGrow) {
+    const sw::MeshDesc parts[] = {
+        {sw::MeshShape::Cylinder, glm::vec3(1.0f), 0.4f},
+        {sw::MeshShape::Sphere, glm::vec3(1.0f), 0.2f},
+        {sw::MeshShape::RoundedBox, glm::vec3(0.8f, 0.1f, 0.8f), 0.05f},
+    };
+    auto material = std::make_shared<sw::Material>("Food", "Standard");
+    auto invisiblePaint = std::make_shared<sw::Material>("Paint", "Standard");
+    invisiblePaint->blend = sw::BlendMode::Transparent;
+    invisiblePaint->SetColor(sw::Color{1.0f, 1.0f, 1.0f, 0.0f});
+    int made = 0;
+    auto addItems = [&](int count) {
+        for (; made < count; ++made) {
+            const glm::vec3 at{static_cast<float>(made % 20) * 0.3f - 3.0f,
+                               static_cast<float>(made / 20) * 0.3f - 1.5f, 6.0f};
+            for (const sw::MeshDesc& part : parts) {
+                auto copy = std::make_shared<sw::Mesh>(part.Build());
+                // The look and its paint overlay (clear until painted), as the game makes them.
+                for (const auto& m : {material, invisiblePaint}) {
+                    sw::GameObject* go = sw::GameObject::Create("Part");
+                    go->transform()->SetPosition(at);
+                    go->AddComponent<sw::MeshFilter>()->SetSharedMesh(copy);
+                    go->AddComponent<sw::MeshRenderer>()->SetSharedMaterial(m);
+                }
+            }
+        }
+        engine.Step(1.0f / 60.0f);
+        renderer->Render(RenderEnvironment::window().drawableSize());
+        return renderer->stats();
+    };
+    const sw::SceneRenderer::Stats few = addItems(10);
+    const sw::SceneRenderer::Stats many = addItems(200);
+    EXPECT_EQ(few.drawCalls, 3);
+    EXPECT_EQ(many.drawCalls, few.drawCalls);
+    EXPECT_EQ(many.shadowDrawCalls, few.shadowDrawCalls);
+    EXPECT_EQ(many.instances, 600);
+    EXPECT_EQ(many.meshUploads, 3);
 }
 
 }  // namespace

@@ -227,10 +227,17 @@ void SceneRenderer::CollectPaint(const glm::vec3& eye, const glm::vec3& forward)
             const glm::vec3 at = glm::vec3(world * glm::vec4(mark.localPosition, 1.0f));
             // A drop sitting on the surface: flattened along the target's up.
             glm::mat4 model = glm::translate(glm::mat4(1.0f), at);
+            // Marks keep their radius in the target's units (its largest scale).
             glm::mat3 turn(world);
-            for (int c = 0; c < 3; ++c) turn[c] /= std::max(glm::length(turn[c]), 1e-6f);
+            float scale = 0.0f;
+            for (int c = 0; c < 3; ++c) {
+                const float length = glm::length(turn[c]);
+                scale = std::max(scale, length);
+                turn[c] /= std::max(length, 1e-6f);
+            }
+            const float radius = mark.radius * scale;
             model = model * glm::mat4(turn);
-            model = glm::scale(model, glm::vec3(mark.radius, mark.radius * 0.45f, mark.radius));
+            model = glm::scale(model, glm::vec3(radius, radius * 0.45f, radius));
             const float depth = glm::dot(at - eye, forward);
             items_.push_back({drop, 0, model, mark.color.ToVec4(), glm::vec4(0.0f),
                               glm::vec4(kLit, 1.0f, 0.6f, 0.0f), depth,
@@ -240,7 +247,7 @@ void SceneRenderer::CollectPaint(const glm::vec3& eye, const glm::vec3& forward)
     }
 }
 
-glm::mat4 SceneRenderer::LightViewProjection(const Camera& camera) const {
+glm::mat4 SceneRenderer::LightViewProjection(const Camera& camera) {
     // The bounding sphere of the view between the near plane and the shadow distance.
     const Transform& t = *camera.transform();
     const glm::vec3 eye = t.position(), f = t.forward(), up = t.up(), right = t.right();
@@ -260,6 +267,7 @@ glm::mat4 SceneRenderer::LightViewProjection(const Camera& camera) const {
     float radius = 0.0f;
     for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
     radius = std::ceil(radius);
+    shadowTexelWorld_ = 2.0f * radius / static_cast<float>(kShadowMapSize);
 
     const glm::vec3 dir = glm::normalize(lightDirection);
     const glm::vec3 lightUp = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -267,7 +275,7 @@ glm::mat4 SceneRenderer::LightViewProjection(const Camera& camera) const {
     const float back = radius + 60.0f;
     glm::mat4 view = glm::lookAt(glm::vec3(0.0f), dir, lightUp);
     // Whole texels only, so the shadow edges do not crawl as the camera moves.
-    const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    const float texel = shadowTexelWorld_;
     glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
@@ -350,7 +358,7 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     // Thin parts (leaves, slices) are one-sided in places: both faces cast.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(2.0f, 4.0f);
     depth_->Use();
     depth_->Set(depthLightViewProjection_, lightViewProjection);
     // Casters sort first among the opaque draws.
@@ -438,7 +446,7 @@ void SceneRenderer::Render(glm::ivec2 pixels) {
     lit.Set(litH_.shadowMap, kShadowUnit);
     lit.Set(litH_.shadowStrength, shadowed ? shadowStrength : 0.0f);
     lit.Set(litH_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
-    lit.Set(litH_.normalOffset, 0.04f);
+    lit.Set(litH_.normalOffset, shadowTexelWorld_ * 2.5f);
     lit.Set(litH_.toLight, -glm::normalize(lightDirection));
     lit.Set(litH_.light, Rgb(lightColor));
     lit.Set(litH_.skyAmbient, Rgb(ambientColor));

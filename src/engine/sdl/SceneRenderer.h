@@ -116,7 +116,7 @@ private:
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void Collect(const Camera& camera);
     void CollectPaint(const glm::vec3& eye, const glm::vec3& forward);
-    glm::mat4 LightViewProjection(const Camera& camera) const;
+    glm::mat4 LightViewProjection(const Camera& camera);
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawSky(const glm::mat4& viewProjection);
     void BindInstances(const Item& first, size_t begin);
@@ -146,6 +146,7 @@ private:
     GpuBuffer instances_;
     Stats stats_;
     int64_t frames_ = 0;
+    float shadowTexelWorld_ = 0.03f;  // one shadow map texel, world units
 };
 
 }  // namespace sw
