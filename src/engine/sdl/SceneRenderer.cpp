@@ -446,7 +446,7 @@ void SceneRenderer::Render(glm::ivec2 pixels) {
     lit.Set(litH_.shadowMap, kShadowUnit);
     lit.Set(litH_.shadowStrength, shadowed ? shadowStrength : 0.0f);
     lit.Set(litH_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
-    lit.Set(litH_.normalOffset, shadowTexelWorld_ * 2.5f);
+    lit.Set(litH_.normalOffset, shadowTexelWorld_ * 4.0f);
     lit.Set(litH_.toLight, -glm::normalize(lightDirection));
     lit.Set(litH_.light, Rgb(lightColor));
     lit.Set(litH_.skyAmbient, Rgb(ambientColor));
