@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/Font.h"
+#include "engine/sdl/ImGuiLayer.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudioBackend.h"
@@ -33,13 +35,20 @@ std::unique_ptr<WindowedApp> WindowedApp::Create(const WindowedAppOptions& optio
     if (!app->scene_) return nullptr;
     app->ui_ = UiRenderer::Create(Font::kDefaultPath, error);
     if (!app->ui_) return nullptr;
+    app->imgui_ = ImGuiLayer::Create(*app->window_, Font::kDefaultPath, error);
+    if (!app->imgui_) return nullptr;
     app->previousUrlOpener_ = Platform::Install<IUrlOpener>(&app->urlOpener_);
+    app->previousDebugPanel_ = Platform::Install<IDebugPanel>(&app->debugPanel_);
+    app->frameStart_ = FramePacer::Clock::now();
     return app;
 }
 
 WindowedApp::~WindowedApp() {
     if (&Platform::UrlOpener() == &urlOpener_) Platform::Install<IUrlOpener>(previousUrlOpener_);
+    if (&Platform::DebugPanel() == &debugPanel_)
+        Platform::Install<IDebugPanel>(previousDebugPanel_);
     // GL objects go before the context that owns them.
+    imgui_.reset();
     ui_.reset();
     scene_.reset();
 }
@@ -72,11 +81,29 @@ void WindowedApp::ApplyFrameRate(int fps) {
     pacer_.SetDisplayPaced(window_->SetFrameRateTarget(target));
 }
 
+bool WindowedApp::ToggleDebugPanel(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    // A backquote typed into one of the panel's text fields is text.
+    const bool typing = debugPanel_.IsOpen() && imgui_->wantsText();
+    if (key != SDLK_F1 && !(key == SDLK_BACKQUOTE && !typing)) return false;
+    if (debugPanel_.IsOpen())
+        debugPanel_.Close();
+    else
+        debugPanel_.Open();
+    return true;
+}
+
 bool WindowedApp::PumpEvents(Engine& engine) {
     InputState& input = engine.Service<InputState>();
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+        if (ToggleDebugPanel(e)) continue;
+        // ImGui always hears the events (it knows where the pointer is when it opens), but
+        // takes them from the game only while the panel shows.
+        const bool forPanel = imgui_->ProcessEvent(e) && debugPanel_.IsOpen();
+        if (forPanel) continue;
         if (input_.Handle(e, input)) continue;
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -88,28 +115,62 @@ bool WindowedApp::PumpEvents(Engine& engine) {
     return open;
 }
 
+int WindowedApp::Draw() {
+    const glm::ivec2 pixels = window_->drawableSize();
+    if (pixels.x <= 0 || pixels.y <= 0) return 0;  // minimised
+    scene_->Render(pixels);
+    ui_->Render(pixels);
+    int drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
+    if (debugPanel_.IsOpen()) {
+        imgui_->NewFrame();
+        debugPanel_.Draw();
+        imgui_->Render(pixels);
+        drawCalls += imgui_->drawCalls();
+    }
+    return drawCalls;
+}
+
+bool WindowedApp::SaveScreenshot(const std::string& path) {
+    Draw();
+    return Screenshot::SavePng(path);
+}
+
+bool WindowedApp::EndFrame(Engine& engine) {
+    const int drawCalls = Draw();
+    ++framesRun_;
+    const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
+    if (last && !options_.screenshot.empty() && !Screenshot::SavePng(options_.screenshot))
+        status_ = 1;
+    window_->SwapBuffers();
+    const double work =
+        std::chrono::duration<double>(FramePacer::Clock::now() - frameStart_).count();
+    if (last || engine.quitRequested) return false;
+    delta_ = pacer_.EndFrame();
+    frameStart_ = FramePacer::Clock::now();
+    // The first frame also carries the scene loading before it.
+    if (framesRun_ > 1) stats_.Record(delta_, work, drawCalls);
+    return true;
+}
+
 int WindowedApp::Run(Engine& engine) {
-    double delta = 1.0 / kDefaultFrameRate;
-    int status = 0;
     while (PumpEvents(engine)) {
         ApplyFrameRate(Application::targetFrameRate());
-        engine.Step(static_cast<float>(std::min(delta, kMaxDeltaTime)));
-        const glm::ivec2 pixels = window_->drawableSize();
-        if (pixels.x > 0 && pixels.y > 0) {
-            scene_->Render(pixels);
-            ui_->Render(pixels);
-        }
-        ++framesRun_;
-        const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
-        if (last && !options_.screenshot.empty() && !Screenshot::SavePng(options_.screenshot))
-            status = 1;
-        window_->SwapBuffers();
-        if (last || engine.quitRequested) break;
-        delta = pacer_.EndFrame();
+        engine.Step(static_cast<float>(std::min(delta_, kMaxDeltaTime)));
+        if (!EndFrame(engine)) break;
     }
+    return Finish();
+}
+
+bool WindowedApp::AfterStep(Engine& engine) {
+    if (!EndFrame(engine)) return false;
+    ApplyFrameRate(Application::targetFrameRate());
+    return PumpEvents(engine);
+}
+
+int WindowedApp::Finish() {
     // However the loop ended (closed, --frames, Application::Quit), the game hears it once.
     ApplicationQuit::Report();
-    return status;
+    return status_;
 }
 
 }  // namespace sw

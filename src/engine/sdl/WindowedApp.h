@@ -5,12 +5,17 @@
 
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/FrameStats.h"
+#include "engine/sdl/ImGuiDebugPanel.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/Window.h"
+
+union SDL_Event;
 
 namespace sw {
 
 class Engine;
+class ImGuiLayer;
 class SceneRenderer;
 class UiRenderer;
 
@@ -23,7 +28,9 @@ struct WindowedAppOptions {
 // The windowed game's frame loop: SDL events into the engine's input, one engine step per
 // frame with the measured real delta, the scene and the UI drawn, the swap, and frame
 // pacing. The window is the screen: its size reaches the device, the cameras and the
-// input mapping, and follows resizes.
+// input mapping, and follows resizes. Its ImGui debug panel is the platform's while the
+// app lives; F1 or the backquote key opens and closes it, and while open it takes the
+// pointer and keys it wants before the game sees them.
 class WindowedApp {
 public:
     // Frames that took longer (a stall, a debugger) advance the game by this much.
@@ -44,13 +51,31 @@ public:
     // status (non-zero when a requested screenshot failed).
     int Run(Engine& engine);
 
+    // For a loop that steps the engine itself (the autopilot's), after each step: draws the
+    // frame, swaps, paces and reads the events for the next one. False when the loop should
+    // end (window closed, game quit, frame budget spent); then call Finish.
+    bool AfterStep(Engine& engine);
+    // Reports the quit to the game (once) and returns the exit status, as Run does at its end.
+    int Finish();
+    // Draws the current state of the game and saves it as a PNG, without presenting it.
+    bool SaveScreenshot(const std::string& path);
+
     Window& window() { return *window_; }
+    ImGuiDebugPanel& debugPanel() { return debugPanel_; }
+    SceneRenderer& sceneRenderer() { return *scene_; }
+    const FrameStats& stats() const { return stats_; }
     int framesRun() const { return framesRun_; }
 
 private:
     explicit WindowedApp(const WindowedAppOptions& options);
     // False once the window was closed.
     bool PumpEvents(Engine& engine);
+    // True when the event was a key that opens or closes the debug panel.
+    bool ToggleDebugPanel(const SDL_Event& event);
+    // Scene, UI and (when open) the debug panel; the draw calls.
+    int Draw();
+    // Draws and presents the stepped frame; false when the loop should end.
+    bool EndFrame(Engine& engine);
     void ApplySize();
     void ApplyFrameRate(int fps);
 
@@ -58,6 +83,13 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<ImGuiLayer> imgui_;
+    ImGuiDebugPanel debugPanel_;
+    IDebugPanel* previousDebugPanel_ = nullptr;
+    FrameStats stats_;
+    FramePacer::Clock::time_point frameStart_{};
+    double delta_ = 1.0 / kDefaultFrameRate;
+    int status_ = 0;
     SdlInput input_;
     FramePacer pacer_{kDefaultFrameRate};
     int frameRate_ = 0;
