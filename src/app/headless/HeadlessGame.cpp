@@ -74,6 +74,7 @@ GameManager* HeadlessGame::Game() {
 void HeadlessGame::Step() {
     m_engine.Step(kStep);
     ++m_frames;
+    if (m_options.afterStep && !m_options.afterStep()) m_stopped = true;
 }
 
 bool HeadlessGame::Boot() {
@@ -86,6 +87,7 @@ bool HeadlessGame::Boot() {
     if (!scenes.LoadScene(scenes.buildList().front())) return false;
     for (int i = 0; i < kBootFrames; ++i) {
         Step();
+        if (m_stopped) return false;
         GameManager* game = Game();
         if (game && game->IsReady()) {
             m_attemptToken = game->OnAttemptEnded.Add([this](GameManager::AttemptOutcome outcome) {
@@ -274,7 +276,7 @@ void HeadlessGame::AnswerSkinOffer(GameManager& game, HudManager& hud, int& show
 }
 
 HeadlessGame::Result HeadlessGame::Play() {
-    if (!Boot()) return Result::Stuck;
+    if (!Boot()) return m_stopped ? Result::Stopped : Result::Stuck;
     int playShown = 0, continueShown = 0, nextShown = 0, offerShown = 0;
     int phaseFrames = 0;
     // Found once: a search of every loaded scene per frame costs more than a frame should.
@@ -375,6 +377,7 @@ HeadlessGame::Result HeadlessGame::Play() {
             }
         }
         Step();
+        if (m_stopped) return Result::Stopped;
         ++phaseFrames;
     }
 }

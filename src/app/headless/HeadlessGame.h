@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -39,6 +40,8 @@ public:
         // the run: a skin is bought when the coins cover the price, else an owned one is
         // selected.
         int shopEveryLevels = 3;
+        // Called after every frame stepped (the windowed game draws it); false ends the game.
+        std::function<bool()> afterStep = {};
     };
 
     // A roulette the autopilot took after a result: what the game was told.
@@ -64,6 +67,8 @@ public:
         GaveUp = 3,
         // The boot or an attempt ran past its time limit, or no scene could be loaded.
         Stuck = 4,
+        // afterStep asked to stop (the window closed).
+        Stopped = 5,
     };
 
     static constexpr float kStep = 1.0f / 60.0f;
@@ -145,6 +150,7 @@ private:
     sw::Engine m_engine;
     AutoPilot m_pilot;
     bool m_booted = false;
+    bool m_stopped = false;
     bool m_subscribed = false;
     sw::EventToken m_attemptToken = 0;
     Phase m_phase = Phase::Home;
