@@ -5,6 +5,7 @@
 
 #include "app/headless/HeadlessGame.h"
 #include "data/LanguageOverride.h"
+#include "engine/core/ApplicationQuit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,6 +26,7 @@ int RunFrames(int frames) {
     }
     if (!engine.scenes().LoadScene(engine.scenes().buildList().front())) return 1;
     engine.StepFrames(frames, HeadlessGame::kStep);
+    sw::ApplicationQuit::Report();
     return 0;
 }
 
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
         HeadlessGame::ApplySeed(seed);
         HeadlessGame game({.levels = levels, .json = json}, std::cout);
         result = static_cast<int>(game.Play());
+        sw::ApplicationQuit::Report();
     } else {
         result = RunFrames(frames);
     }
