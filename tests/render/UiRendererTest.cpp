@@ -5,12 +5,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/sdl/Font.h"
 #include "engine/sdl/RenderTarget.h"
 #include "engine/sdl/UiRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -115,6 +120,59 @@ TEST_F(UiRendererTest, MissingSpriteIsReportedOnceAndDrawnPlain) {
     const std::vector<uint8_t> px = Draw();
     EXPECT_EQ(log.Count(sw::LogLevel::Error), 1u);
     EXPECT_TRUE(Near(PixelAt(px, kW, 270, 480), 0, 0, 255));
+}
+
+// A panel sprite with a nine-slice border: a red 16-pixel frame round a blue centre. Over a
+// panel much larger than the sprite the frame keeps its width instead of stretching.
+TEST_F(UiRendererTest, SlicedSpritesKeepTheirBorders) {
+    constexpr int kSide = 64, kBorder = 16;
+    auto sprite = sw::Sprite::FromPixels("Test/Frame", kSide, kSide, [] {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool frame =
+                    x < kBorder || y < kBorder || x >= kSide - kBorder || y >= kSide - kBorder;
+                rgba.insert(rgba.end(),
+                            {uint8_t(frame ? 255 : 0), 0, uint8_t(frame ? 0 : 255), 255});
+            }
+        return rgba;
+    }());
+    sprite->border = glm::vec4(kBorder);
+    sw::SpriteLibrary::Register(sprite);
+    // 800 × 400 units: 400 × 200 pixels from (70, 380); the frame is 16 units, 8 pixels.
+    Element("Panel", {0, 0}, {800, 400})->AddComponent<sw::Image>()->SetSprite("Test/Frame");
+    const std::vector<uint8_t> px = Draw();
+    sw::SpriteLibrary::Unregister("Test/Frame");
+    EXPECT_TRUE(Near(PixelAt(px, kW, 70 + 3, 480), 255, 0, 0, 8));
+    EXPECT_TRUE(Near(PixelAt(px, kW, 70 + 20, 480), 0, 0, 255, 8));  // stretched, still red
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 380 + 3), 255, 0, 0, 8));
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 380 + 20), 0, 0, 255, 8));
+    EXPECT_TRUE(Near(PixelAt(px, kW, 470 - 3, 580 - 3), 255, 0, 0, 8));
+}
+
+// What the player sees of a press and of a fading group: the button darkens while held,
+// and a half-transparent group shows half its colour over what is behind.
+TEST_F(UiRendererTest, PressedButtonsDarkenAndGroupsFade) {
+    auto* button = Element("Button", {0, 0}, {400, 200});
+    button->AddComponent<sw::Image>()->SetColor({0, 1, 0, 1});
+    button->AddComponent<sw::Button>();
+    auto* group = Element("Group", {0, 600}, {400, 200});
+    group->AddComponent<sw::CanvasGroup>()->SetAlpha(0.5f);
+    auto* inGroup = sw::GameObject::Create("Shade", group->transform());
+    auto* rt = inGroup->AddComponent<sw::RectTransform>();
+    rt->SetSizeDelta({400, 200});
+    inGroup->AddComponent<sw::Image>()->SetColor({1, 1, 1, 1});
+
+    std::vector<uint8_t> px = Draw();
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 480), 0, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 780), 128, 128, 128, 3));
+
+    engine.Service<sw::InputState>().InjectMouseButton(true, {270, 480});
+    for (int i = 0; i < 12; ++i) px = Draw();  // past the tint's fade
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 480), 0, 200, 0, 3));
+    engine.Service<sw::InputState>().InjectMouseButton(false, {270, 480});
+    for (int i = 0; i < 12; ++i) px = Draw();
+    EXPECT_TRUE(Near(PixelAt(px, kW, 270, 480), 0, 255, 0));
 }
 
 }  // namespace

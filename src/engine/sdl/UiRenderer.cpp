@@ -190,6 +190,7 @@ UiRenderer::SpriteTexture* UiRenderer::SpriteFor(const std::string& name) {
     if (std::shared_ptr<const Sprite> sprite = SpriteLibrary::Find(name)) {  // logs when missing
         entry.sprite = sprite;
         entry.size = {sprite->width(), sprite->height()};
+        entry.border = sprite->border;
         entry.texture = std::make_unique<Texture2D>(Texture2D::Format::RGBA8, sprite->width(),
                                                     sprite->height(), Texture2D::Filter::Linear);
         entry.texture->Upload(0, 0, sprite->width(), sprite->height(), sprite->pixels().data(),
@@ -227,9 +228,34 @@ void UiRenderer::AddImage(const Image& image, const Canvas::DrawItem& item) {
         Radial(image, item.localToScreen, full, uvAt(full.min()), uvAt(full.max()), colour);
         return;
     }
+    if (textured && image.type() == ImageType::Simple && sprite->border != glm::vec4(0.0f)) {
+        Sliced(item.localToScreen, full, *sprite, colour);
+        return;
+    }
     const Rect part = image.FilledRect(full);
     if (part.width <= 0.0f || part.height <= 0.0f) return;
     Quad(item.localToScreen, part.min(), part.max(), uvAt(part.min()), uvAt(part.max()), colour);
+}
+
+void UiRenderer::Sliced(const glm::mat4& toScreen, const Rect& rect, const SpriteTexture& sprite,
+                        const Color& colour) {
+    // Borders shrink together when the rectangle is smaller than both of them.
+    glm::vec4 b = sprite.border;
+    const float sx = b.x + b.z > rect.width ? rect.width / (b.x + b.z) : 1.0f;
+    const float sy = b.y + b.w > rect.height ? rect.height / (b.y + b.w) : 1.0f;
+    b *= glm::vec4(sx, sy, sx, sy);
+    const float xs[4] = {rect.x, rect.x + b.x, rect.x + rect.width - b.z, rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + b.y, rect.y + rect.height - b.w, rect.y + rect.height};
+    const glm::vec2 size = sprite.size;
+    const float us[4] = {0.0f, sprite.border.x / size.x, 1.0f - sprite.border.z / size.x, 1.0f};
+    // Texture rows run from the top.
+    const float vs[4] = {1.0f, 1.0f - sprite.border.y / size.y, sprite.border.w / size.y, 0.0f};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            Quad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                 {us[i + 1], vs[j + 1]}, colour);
+        }
 }
 
 void UiRenderer::Radial(const Image& image, const glm::mat4& toScreen, const Rect& rect,

@@ -29,7 +29,8 @@ class Text;
 // its draw list back to front. Text labels are laid out from their styled runs with the
 // glyph atlas, at the canvas scale so glyphs are rasterised at the pixels they cover;
 // images are their sprite (or a plain rectangle) with horizontal, vertical and radial
-// fills. One vertex upload per frame; a draw call per change of texture.
+// fills; a sprite with a nine-slice border keeps its corners (rounded panels stay round). One
+// vertex upload per frame; a draw call per change of texture.
 class UiRenderer {
 public:
     struct Stats {
@@ -65,6 +66,7 @@ private:
         std::weak_ptr<const Sprite> sprite;
         std::unique_ptr<Texture2D> texture;  // null: no such sprite (reported once)
         glm::vec2 size{0};
+        glm::vec4 border{0.0f};  // nine-slice: left, bottom, right, top, in sprite pixels
     };
 
     explicit UiRenderer(std::shared_ptr<Font> font);
@@ -74,6 +76,9 @@ private:
     void Use(Source source, const Texture2D* texture);
     void Quad(const glm::mat4& toScreen, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
               glm::vec2 uvMax, const Color& colour);
+    // Corners kept at the sprite's size (a pixel per canvas unit), edges and centre stretched.
+    void Sliced(const glm::mat4& toScreen, const Rect& rect, const SpriteTexture& sprite,
+                const Color& colour);
     void Radial(const Image& image, const glm::mat4& toScreen, const Rect& rect, glm::vec2 uvMin,
                 glm::vec2 uvMax, const Color& colour);
     void Push(const glm::mat4& toScreen, glm::vec2 local, glm::vec2 uv, const uint8_t* colour);
