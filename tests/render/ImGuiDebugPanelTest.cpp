@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -142,8 +143,15 @@ TEST_F(ImGuiDebugPanelTest, CategoriesAreDrawnInThePanelsOrder) {
     const auto early = p.AddText(
         this, {"Server", "Net", 1}, [] { return std::string("local"); }, [](std::string) {});
     const auto general = p.AddFloat(this, {"Speed", "", 10}, [] { return 1.5f; });
+    p.AddOperation(this, {"全部皮肤", "Game", 21}, [] {});
     p.Open();
     Frames(2);
+    // For a person to look at: the labels, the Chinese one too.
+    std::error_code ec;
+    const auto folder =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screens";
+    std::filesystem::create_directories(folder, ec);
+    EXPECT_TRUE(app_->SaveScreenshot((folder / "debug-panel.png").string()));
     const auto a = p.ItemRect(early), b = p.ItemRect(general), c = p.ItemRect(late);
     ASSERT_TRUE(a && b && c);
     EXPECT_LT((*a).y, (*b).y);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/sdl/Window.h"
 
 namespace sw {
@@ -40,7 +41,8 @@ in vec4 v_colour;
 uniform sampler2D u_texture;
 out vec4 o_colour;
 void main() {
-    o_colour = v_colour * texture(u_texture, v_uv);
+    // The font atlas is the only texture: coverage in red, shapes use its white texels.
+    o_colour = vec4(v_colour.rgb, v_colour.a * texture(u_texture, v_uv).r);
 }
 )";
 
@@ -87,23 +89,7 @@ std::unique_ptr<ImGuiLayer> ImGuiLayer::Create(Window& window, const std::string
         error = "ImGuiLayer: no font at " + fontPath;
         return nullptr;
     }
-    // Option labels and values may be Chinese, like the game's own text.
-    ImFontConfig config;
-    config.OversampleH = 1;
-    if (!io.Fonts->AddFontFromFileTTF(fontPath.c_str(), kFontPixels, &config,
-                                      io.Fonts->GetGlyphRangesChineseSimplifiedCommon())) {
-        error = "ImGuiLayer: cannot read the font " + fontPath;
-        return nullptr;
-    }
-    unsigned char* texels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&texels, &width, &height);
-    layer->fontTexture_ = std::make_unique<Texture2D>(Texture2D::Format::RGBA8, width, height,
-                                                      Texture2D::Filter::Linear);
-    layer->fontTexture_->Upload(0, 0, width, height, texels, width * 4);
-    io.Fonts->SetTexID(static_cast<ImTextureID>(layer->fontTexture_.get()));
-    io.Fonts->ClearTexData();
-
+    layer->fontPath_ = fontPath;
     io.BackendPlatformName = "stackwich-sdl";
     io.BackendFlags &= ~ImGuiBackendFlags_RendererHasVtxOffset;
     constexpr std::pair<ImGuiKey, SDL_Scancode> kKeys[] = {
@@ -222,9 +208,33 @@ bool ImGuiLayer::wantsText() const {
     return ImGui::GetIO().WantTextInput;
 }
 
+void ImGuiLayer::BuildFont() {
+    ImGuiIO& io = ImGui::GetIO();
+    // Option labels and values may be Chinese, like the game's own text. Built on first
+    // use: the atlas of common ideographs is a few megabytes a game that never opens the
+    // panel need not hold.
+    ImFontConfig config;
+    config.OversampleH = 1;
+    if (!io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), kFontPixels, &config,
+                                      io.Fonts->GetGlyphRangesChineseSimplifiedCommon())) {
+        Log::Error("ImGuiLayer: cannot read the font " + fontPath_ + "; using ImGui's own");
+        io.Fonts->Clear();
+        io.Fonts->AddFontDefault();
+    }
+    unsigned char* texels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&texels, &width, &height);
+    fontTexture_ = std::make_unique<Texture2D>(Texture2D::Format::R8, width, height,
+                                               Texture2D::Filter::Linear);
+    fontTexture_->Upload(0, 0, width, height, texels, width);
+    io.Fonts->SetTexID(static_cast<ImTextureID>(fontTexture_.get()));
+    io.Fonts->ClearTexData();
+}
+
 void ImGuiLayer::NewFrame() {
     ContextScope scope(context_);
     ImGuiIO& io = ImGui::GetIO();
+    if (!fontTexture_) BuildFont();
     const glm::ivec2 size = window_.size();
     const glm::ivec2 pixels = window_.drawableSize();
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));

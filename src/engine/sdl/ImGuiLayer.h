@@ -24,7 +24,8 @@ class Window;
 
 // Dear ImGui over the game: its context, SDL input fed event by event, and its
 // draw lists drawn with our own GL wrappers (one shader body for desktop GL and GLES, as
-// the game's renderers). The font atlas holds Latin and common Simplified Chinese glyphs.
+// the game's renderers). The font atlas holds Latin and common Simplified Chinese glyphs
+// and is built on the first frame.
 class ImGuiLayer {
 public:
     static constexpr float kFontPixels = 16.0f;
@@ -50,6 +51,7 @@ public:
 private:
     explicit ImGuiLayer(Window& window);
     void Draw(const ImDrawData& data, glm::ivec2 pixels);
+    void BuildFont();
 
     Window& window_;
     ImGuiContext* context_ = nullptr;
@@ -60,7 +62,8 @@ private:
     std::unique_ptr<ShaderProgram> shader_;
     ShaderProgram::Handle projection_ = -1;
     ShaderProgram::Handle texture_ = -1;
-    std::unique_ptr<Texture2D> fontTexture_;
+    std::string fontPath_;
+    std::unique_ptr<Texture2D> fontTexture_;  // null until the first frame
     GpuBuffer vertices_;
     GpuBuffer indices_;
     VertexArray vao_;
