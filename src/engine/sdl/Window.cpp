@@ -120,15 +120,16 @@ glm::ivec2 Window::drawableSize() const {
     return s;
 }
 
-bool Window::SetFrameRateTarget(int fps) {
-    int interval = 1;
+bool Window::SetFrameRateTarget(int fps, int minRefreshes) {
+    int interval = std::max(minRefreshes, 1);
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_);
     // A fast display waits several refreshes per frame so the game keeps its own rate.
     if (fps > 0 && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
         mode.refresh_rate >= 2 * fps)
-        interval = static_cast<int>(std::lround(static_cast<double>(mode.refresh_rate) / fps));
-    if (!vsyncRequested_) interval = 0;
+        interval = std::max(
+            interval, static_cast<int>(std::lround(static_cast<double>(mode.refresh_rate) / fps)));
+    if (!vsyncRequested_ || minRefreshes <= 0) interval = 0;
     SDL_GL_SetSwapInterval(interval);
     // Some drivers accept an interval and ignore it; believe only what they report back.
     swapInterval_ = std::max(SDL_GL_GetSwapInterval(), 0);

@@ -46,9 +46,10 @@ public:
     // Display refreshes per swap (more than one to hold the target rate on fast displays).
     int swapInterval() const { return swapInterval_; }
 
-    // Asks for the swap interval that best matches a target frame rate; false when the
-    // driver cannot wait for the display.
-    bool SetFrameRateTarget(int fps);
+    // Asks for the swap interval that best matches a target frame rate, waiting at least
+    // `minRefreshes` display refreshes per swap (0: never wait); false when swaps do not
+    // wait for the display.
+    bool SetFrameRateTarget(int fps, int minRefreshes = 1);
     void SwapBuffers();
     // Makes this window's context the current one (after another window's was).
     void MakeCurrent();

@@ -73,12 +73,13 @@ void WindowedApp::ApplySize() {
     Camera::SetScreenSize(pixels.x, pixels.y);
 }
 
-void WindowedApp::ApplyFrameRate(int fps) {
+void WindowedApp::ApplyFrameRate(int fps, int vSyncCount) {
     const int target = fps > 0 ? fps : kDefaultFrameRate;
-    if (target == frameRate_) return;
+    if (target == frameRate_ && vSyncCount == vSyncCount_) return;
     frameRate_ = target;
+    vSyncCount_ = vSyncCount;
     pacer_.SetTargetFps(target);
-    pacer_.SetDisplayPaced(window_->SetFrameRateTarget(target));
+    pacer_.SetDisplayPaced(window_->SetFrameRateTarget(target, vSyncCount));
 }
 
 bool WindowedApp::ToggleDebugPanel(const SDL_Event& e) {
@@ -154,7 +155,7 @@ bool WindowedApp::EndFrame(Engine& engine) {
 
 int WindowedApp::Run(Engine& engine) {
     while (PumpEvents(engine)) {
-        ApplyFrameRate(Application::targetFrameRate());
+        ApplyFrameRate(Application::targetFrameRate(), Application::vSyncCount());
         engine.Step(static_cast<float>(std::min(delta_, kMaxDeltaTime)));
         if (!EndFrame(engine)) break;
     }
@@ -163,7 +164,7 @@ int WindowedApp::Run(Engine& engine) {
 
 bool WindowedApp::AfterStep(Engine& engine) {
     if (!EndFrame(engine)) return false;
-    ApplyFrameRate(Application::targetFrameRate());
+    ApplyFrameRate(Application::targetFrameRate(), Application::vSyncCount());
     return PumpEvents(engine);
 }
 

@@ -77,7 +77,8 @@ private:
     // Draws and presents the stepped frame; false when the loop should end.
     bool EndFrame(Engine& engine);
     void ApplySize();
-    void ApplyFrameRate(int fps);
+    // The game's frame rate target and display refreshes per swap (0: no vsync).
+    void ApplyFrameRate(int fps, int vSyncCount);
 
     WindowedAppOptions options_;
     std::unique_ptr<Window> window_;
@@ -93,6 +94,7 @@ private:
     SdlInput input_;
     FramePacer pacer_{kDefaultFrameRate};
     int frameRate_ = 0;
+    int vSyncCount_ = -1;
     int framesRun_ = 0;
     DesktopUrlOpener urlOpener_;
     IUrlOpener* previousUrlOpener_ = nullptr;
