@@ -32,6 +32,8 @@ ShapeDefaults DefaultsOf(MeshShape s) {
             return {24, 12};
         case MeshShape::Ring:
             return {32, 0};
+        case MeshShape::Ruffle:
+            return {48, 4};
         case MeshShape::Box:
             break;
     }
@@ -45,10 +47,11 @@ bool UsesRadius(MeshShape s) {
     return s != MeshShape::Box && s != MeshShape::Plane;
 }
 bool UsesHeight(MeshShape s) {
-    return s == MeshShape::Cylinder || s == MeshShape::Capsule;
+    return s == MeshShape::Cylinder || s == MeshShape::Capsule || s == MeshShape::Ruffle;
 }
 bool UsesRings(MeshShape s) {
-    return s == MeshShape::Sphere || s == MeshShape::Capsule || s == MeshShape::Torus;
+    return s == MeshShape::Sphere || s == MeshShape::Capsule || s == MeshShape::Torus ||
+           s == MeshShape::Ruffle;
 }
 
 }  // namespace
@@ -64,6 +67,7 @@ MeshDesc MeshDesc::Normalized() const {
     if (shape != MeshShape::Torus) n.tubeRadius = unused.tubeRadius;
     if (!UsesHeight(shape)) n.height = unused.height;
     if (shape != MeshShape::Cylinder) n.caps = unused.caps;
+    if (shape != MeshShape::Ruffle) n.waves = unused.waves, n.amplitude = unused.amplitude;
     n.segments = d.segments == 0 ? 0 : (segments == 0 ? d.segments : segments);
     n.rings = !UsesRings(shape) ? 0 : (rings == 0 ? d.rings : rings);
     return n;
@@ -72,19 +76,19 @@ MeshDesc MeshDesc::Normalized() const {
 std::string MeshDesc::Key() const {
     const MeshDesc n = Normalized();
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%d|%.9g,%.9g,%.9g|%.9g|%.9g|%.9g|%.9g|%d|%d|%d",
+    std::snprintf(buf, sizeof buf, "%d|%.9g,%.9g,%.9g|%.9g|%.9g|%.9g|%.9g|%d|%d|%d|%d|%.9g",
                   static_cast<int>(n.shape), static_cast<double>(n.size.x),
                   static_cast<double>(n.size.y), static_cast<double>(n.size.z),
                   static_cast<double>(n.radius), static_cast<double>(n.innerRadius),
                   static_cast<double>(n.tubeRadius), static_cast<double>(n.height), n.segments,
-                  n.rings, n.caps ? 1 : 0);
+                  n.rings, n.caps ? 1 : 0, n.waves, static_cast<double>(n.amplitude));
     return buf;
 }
 
 bool MeshDesc::Validate(std::string& why) const {
     const MeshDesc n = Normalized();
     const float values[] = {n.size.x,      n.size.y,     n.size.z, n.radius,
-                            n.innerRadius, n.tubeRadius, n.height};
+                            n.innerRadius, n.tubeRadius, n.height, n.amplitude};
     for (float v : values) {
         if (!std::isfinite(v)) {
             why = "mesh sizes must be finite numbers";
@@ -118,6 +122,13 @@ bool MeshDesc::Validate(std::string& why) const {
         why = "a capsule's \"height\" must be at least twice its \"radius\"";
         return false;
     }
+    if (shape == MeshShape::Ruffle &&
+        (n.waves < 0 || n.waves > MeshGenerator::kMaxRadialSegments / 2 || n.amplitude < 0)) {
+        why = "a ruffle's \"waves\" must be 0 to " +
+              std::to_string(MeshGenerator::kMaxRadialSegments / 2) +
+              " and its \"amplitude\" at least 0";
+        return false;
+    }
     int minSeg = 3, maxSeg = MeshGenerator::kMaxRadialSegments;
     if (shape == MeshShape::Plane) minSeg = 1, maxSeg = MeshGenerator::kMaxPlaneSegments;
     if (shape == MeshShape::RoundedBox) minSeg = 1, maxSeg = MeshGenerator::kMaxCornerSegments;
@@ -127,7 +138,9 @@ bool MeshDesc::Validate(std::string& why) const {
         return false;
     }
     if (UsesRings(shape)) {
-        const int minRings = shape == MeshShape::Capsule ? 1 : (shape == MeshShape::Torus ? 3 : 2);
+        const int minRings = shape == MeshShape::Capsule || shape == MeshShape::Ruffle
+                                 ? 1
+                                 : (shape == MeshShape::Torus ? 3 : 2);
         if (n.rings < minRings || n.rings > MeshGenerator::kMaxRings) {
             why = "\"rings\" must be 0 (the default) or " + std::to_string(minRings) + " to " +
                   std::to_string(MeshGenerator::kMaxRings);
@@ -158,6 +171,9 @@ Mesh MeshDesc::Build() const {
             return MeshGenerator::Torus(n.radius, n.tubeRadius, n.segments, n.rings);
         case MeshShape::Ring:
             return MeshGenerator::Ring(n.radius, n.innerRadius, n.segments);
+        case MeshShape::Ruffle:
+            return MeshGenerator::Ruffle(n.radius, n.height, n.waves, n.amplitude, n.segments,
+                                         n.rings);
     }
     return MeshGenerator::Box(n.size);
 }

@@ -9,7 +9,18 @@
 
 namespace sw {
 
-enum class MeshShape { Box, RoundedBox, Sphere, Cylinder, Disc, Capsule, Plane, Torus, Ring };
+enum class MeshShape {
+    Box,
+    RoundedBox,
+    Sphere,
+    Cylinder,
+    Disc,
+    Capsule,
+    Plane,
+    Torus,
+    Ring,
+    Ruffle
+};
 
 // A generated mesh as content files describe it, e.g.
 // {"shape":"roundedBox","size":[1,0.2,1],"radius":0.05}. Fields a shape does not use are
@@ -20,10 +31,12 @@ struct MeshDesc {
     float radius = 0.5f;        // corner (roundedBox), outer (ring), centre to tube (torus)
     float innerRadius = 0.25f;  // ring
     float tubeRadius = 0.2f;    // torus
-    float height = 1.0f;        // cylinder, capsule (total)
+    float height = 1.0f;        // cylinder, capsule (total), ruffle (thickness)
     int segments = 0;           // around Y; roundedBox: per rounded quarter; plane: per side
-    int rings = 0;              // sphere and capsule latitude; torus: around the tube
-    bool caps = true;           // cylinder
+    int rings = 0;           // sphere and capsule latitude; torus: around the tube; ruffle: radial
+    bool caps = true;        // cylinder
+    int waves = 6;           // ruffle: rises of the rim around
+    float amplitude = 0.1f;  // ruffle: how far the rim rises and falls
 
     static void Reflect(Fields<MeshDesc>& f) {
         f.Field("shape", &MeshDesc::shape)
@@ -34,7 +47,9 @@ struct MeshDesc {
             .Field("height", &MeshDesc::height)
             .Field("segments", &MeshDesc::segments)
             .Field("rings", &MeshDesc::rings)
-            .Field("caps", &MeshDesc::caps);
+            .Field("caps", &MeshDesc::caps)
+            .Field("waves", &MeshDesc::waves)
+            .Field("amplitude", &MeshDesc::amplitude);
     }
 
     // Defaults resolved and unused fields reset, so equal shapes compare equal.
@@ -60,4 +75,4 @@ SW_ENUM_NAMES(sw::MeshShape, {"box", sw::MeshShape::Box}, {"roundedBox", sw::Mes
               {"sphere", sw::MeshShape::Sphere}, {"cylinder", sw::MeshShape::Cylinder},
               {"disc", sw::MeshShape::Disc}, {"capsule", sw::MeshShape::Capsule},
               {"plane", sw::MeshShape::Plane}, {"torus", sw::MeshShape::Torus},
-              {"ring", sw::MeshShape::Ring})
+              {"ring", sw::MeshShape::Ring}, {"ruffle", sw::MeshShape::Ruffle})

@@ -284,4 +284,44 @@ Mesh MeshGenerator::Ring(float outerRadius, float innerRadius, int segments) {
     return Finish(std::move(m), "ring");
 }
 
+Mesh MeshGenerator::Ruffle(float radius, float height, int waves, float amplitude, int segments,
+                           int rings) {
+    const float big = std::abs(radius), h = std::abs(height) * 0.5f;
+    const float amp = std::isfinite(amplitude) ? std::abs(amplitude) : 0.0f;
+    const float k = static_cast<float>(std::clamp(waves, 0, kMaxRadialSegments / 2));
+    const int seg = std::clamp(segments, 3, kMaxRadialSegments);
+    const int rg = std::clamp(rings, 1, kMaxRings);
+    // Lift of the slab at radius rho, angle theta, and its gradient in the plane; the lift
+    // grows with rho squared so the middle stays flat and smooth.
+    const float inv = big > 0.0f ? 1.0f / (big * big) : 0.0f;
+    auto lift = [&](float rho, float theta) { return amp * std::sin(k * theta) * rho * rho * inv; };
+    auto gradient = [&](float rho, float theta) {
+        const glm::vec3 radial(std::cos(theta), 0, std::sin(theta));
+        const glm::vec3 around(-std::sin(theta), 0, std::cos(theta));
+        return radial * (2.0f * amp * std::sin(k * theta) * rho * inv) +
+               around * (amp * k * std::cos(k * theta) * rho * inv);
+    };
+    Mesh m;
+    Builder b(m);
+    for (const bool top : {true, false}) {
+        b.Grid(seg, rg, !top, [&](int i, int j, glm::vec3& p, glm::vec3& n, glm::vec2& uv) {
+            const float theta = Turn(i, seg);
+            const float rho = big * static_cast<float>(j) / static_cast<float>(rg);
+            p = {rho * std::cos(theta), lift(rho, theta) + (top ? h : -h), rho * std::sin(theta)};
+            const glm::vec3 g = gradient(rho, theta);
+            n = glm::normalize(top ? glm::vec3(-g.x, 1.0f, -g.z) : glm::vec3(g.x, -1.0f, g.z));
+            const float t = big > 0.0f ? rho / big : 0.0f;
+            uv = {0.5f + 0.5f * t * std::cos(theta), 0.5f + 0.5f * t * std::sin(theta)};
+        });
+    }
+    // The rim band stands upright, so its normal is the plain outward direction.
+    b.Grid(seg, 1, false, [&](int i, int j, glm::vec3& p, glm::vec3& n, glm::vec2& uv) {
+        const float theta = Turn(i, seg);
+        n = {std::cos(theta), 0, std::sin(theta)};
+        p = {big * n.x, lift(big, theta) + (j == 0 ? h : -h), big * n.z};
+        uv = {static_cast<float>(i) / static_cast<float>(seg), j == 0 ? 1.0f : 0.0f};
+    });
+    return Finish(std::move(m), "ruffle");
+}
+
 }  // namespace sw

@@ -31,6 +31,10 @@ public:
     static Mesh Torus(float radius, float tubeRadius, int segments, int tubeSegments);
     // A flat annulus.
     static Mesh Ring(float outerRadius, float innerRadius, int segments);
+    // A round slab `height` thick whose rim rises and falls `waves` times around by up to
+    // `amplitude` (the centre stays flat): a lettuce leaf, a frilled edge. `rings` radial steps.
+    static Mesh Ruffle(float radius, float height, int waves, float amplitude, int segments,
+                       int rings);
 };
 
 }  // namespace sw

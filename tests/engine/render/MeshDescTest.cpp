@@ -82,6 +82,8 @@ TEST(MeshDesc, BadDescriptionsAreContentErrorsWithTheirPath) {
         {R"({"shape":"pyramid"})", "/components/0/mesh/shape: unknown value \"pyramid\""},
         {R"({"shape":"box","colour":[1,0,0]})", "unknown field \"colour\""},
         {R"({"shape":"box","size":[1,0,1]})", "\"size\" must be positive"},
+        {R"({"shape":"ruffle","amplitude":-0.1})", "its \"amplitude\" at least 0"},
+        {R"({"shape":"ruffle","waves":1000})", "a ruffle's \"waves\" must be 0 to 128"},
         {R"("Missing")", "cannot load mesh \"Missing\": meshes/Missing.json: file not found"},
         {"42", "expected a mesh description or a mesh name, got an integer"},
     };

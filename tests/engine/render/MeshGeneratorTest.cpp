@@ -232,6 +232,35 @@ TEST(MeshGenerator, FlatShapesFaceUpWithTheirArea) {
     EXPECT_EQ(plane.bounds.extents, glm::vec3(1.0f, 0.0f, 1.5f));
 }
 
+// The slab is displaced, never thinned: every column keeps its thickness, so the volume is
+// the flat disc's however far the rim rises.
+TEST(MeshGenerator, RuffleIsAClosedSlabWhoseRimWavesAndWhoseMiddleStaysFlat) {
+    constexpr float kRadius = 0.9f, kHeight = 0.05f, kAmplitude = 0.12f;
+    for (const int waves : {0, 7}) {
+        SCOPED_TRACE(waves);
+        const Mesh m = MeshGenerator::Ruffle(kRadius, kHeight, waves, kAmplitude, 96, 6);
+        std::string why;
+        ASSERT_TRUE(m.Validate(why)) << why;
+        EXPECT_TRUE(Watertight(m, why)) << why;
+        EXPECT_EQ(MisWoundTriangles(m), 0);
+        EXPECT_NEAR(SignedVolume(m), kPi * kRadius * kRadius * kHeight, 0.01 * kRadius * kHeight);
+        float highest = -1.0f, lowest = 1.0f;
+        for (size_t i = 0; i < m.vertexCount(); ++i) {
+            EXPECT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f);
+            const glm::vec3 p = m.positions[i];
+            if (glm::length(glm::vec2(p.x, p.z)) < 1e-5f) {
+                EXPECT_NEAR(std::abs(p.y), kHeight / 2, 1e-6f) << "the middle stays flat";
+            }
+            highest = std::max(highest, p.y);
+            lowest = std::min(lowest, p.y);
+            EXPECT_TRUE(m.bounds.Contains(p));
+        }
+        const float swing = waves == 0 ? 0.0f : kAmplitude;
+        EXPECT_NEAR(highest, kHeight / 2 + swing, 0.01f);
+        EXPECT_NEAR(lowest, -kHeight / 2 - swing, 0.01f);
+    }
+}
+
 TEST(MeshGenerator, OutOfRangeInputsStillGiveValidBoundedMeshes) {
     const std::vector<std::pair<const char*, Mesh>> cases = {
         {"negative box", MeshGenerator::Box({-1, -2, -3})},
@@ -241,6 +270,8 @@ TEST(MeshGenerator, OutOfRangeInputsStillGiveValidBoundedMeshes) {
         {"capsule shorter than its caps", MeshGenerator::Capsule(1.0f, 0.5f, 2, 0)},
         {"negative plane counts", MeshGenerator::Plane({1, 1}, -5, 0)},
         {"inner radius above outer", MeshGenerator::Ring(0.5f, 2.0f, 8)},
+        {"ruffle of nothing with endless waves",
+         MeshGenerator::Ruffle(0.0f, -1.0f, 1 << 30, std::nanf(""), 0, 0)},
     };
     for (const auto& [name, m] : cases) {
         SCOPED_TRACE(name);
