@@ -40,19 +40,26 @@ MATERIALS = {
     "Runner/BreadCrust": {"color": "#A0602D"},
     "Runner/TomatoSkin": {"color": "#E53935"},
     "Runner/TomatoFlesh": {"color": "#FF7961"},
-    "Runner/TomatoSeed": {"color": "#FFE0B2"},
+    "Runner/TomatoSeed": {"color": "#FFE082"},
+    "Runner/TomatoGel": {"color": "#FF8A65"},
+    "Runner/TomatoCore": {"color": "#FFAB91"},
     "Runner/Rice": {"color": "#F5F5F5"},
     "Runner/Salmon": {"color": "#FF8A65"},
     "Runner/Nori": {"color": "#263238"},
-    "Runner/Chicken": {"color": "#E0A050"},
-    "Runner/ChickenCrisp": {"color": "#B87333"},
+    "Runner/Chicken": {"color": "#E89A35"},
+    "Runner/ChickenCrisp": {"color": "#C06A1E"},
+    "Runner/Bone": {"color": "#FFF8E1"},
     "Runner/Lettuce": {"color": "#7CB342"},
     "Runner/LettuceLight": {"color": "#AED581"},
-    "Runner/Steak": {"color": "#6D4C41"},
+    "Runner/LettuceVein": {"color": "#C5E1A5"},
+    "Runner/Steak": {"color": "#A0483A"},
+    "Runner/SteakFat": {"color": "#FBE9E7"},
     "Runner/Grill": {"color": "#2B1B14"},
     "Runner/EggWhite": {"color": "#FAFAFA"},
     "Runner/EggYolk": {"color": "#FFB300"},
     "Runner/Garbage": {"color": "#37474F"},
+    "Runner/Fly": {"color": "#212121"},
+    "Runner/Wing": {"blend": "transparent", "color": [0.9, 0.95, 1.0, 0.6]},
     "Runner/GarbageTie": {"color": "#FFC107"},
     "Runner/Can": {"color": "#90A4AE"},
     "Runner/Cheese": {"color": "#FDD835"},
@@ -63,11 +70,13 @@ MATERIALS = {
     "Runner/PepperStem": {"color": "#1B5E20"},
     "Runner/Bacon": {"color": "#B5483F"},
     "Runner/BaconFat": {"color": "#F3C6B0"},
-    "Runner/Sock": {"color": "#E0E0E0"},
+    "Runner/Sock": {"color": "#D7D4C8"},
     "Runner/SockStripe": {"color": "#E53935"},
+    "Runner/SockHeel": {"color": "#1E88E5"},
     "Runner/Stain": {"color": "#6D5C2E"},
+    "Runner/Stink": {"blend": "transparent", "color": [0.55, 0.75, 0.2, 0.55]},
     "Runner/Meat": {"color": "#8D4E3A"},
-    "Runner/MeatTop": {"color": "#5D3326"},
+    "Runner/MeatTop": {"color": "#3E2118"},
     "Runner/Kraken": {"color": "#8E24AA"},
     "Runner/KrakenArm": {"color": "#AB47BC"},
     "Runner/Eye": {"color": "#FFFFFF"},
@@ -75,6 +84,7 @@ MATERIALS = {
     "Runner/Banana": {"color": "#FFEB3B"},
     "Runner/BananaInner": {"color": "#FFF9C4"},
     "Runner/BananaTip": {"color": "#5D4037"},
+    "Runner/BananaSpot": {"color": "#8D6E3F"},
     "Runner/Poop": {"color": "#5D4037"},
     "Runner/PoopShine": {"color": "#795548"},
     "Runner/Avocado": {"color": "#C5E17A"},
@@ -139,11 +149,35 @@ def around(n, radius, y, phase=0.0):
 
 # Each kind: (FoodType name, template name, thickness, footprint (x, z), main parts, other
 # parts). The main parts share one material and become the paintable copy.
+def chain(name, radii, points, material, flat=1.0):
+    """Overlapping stretched balls along a path: a tapering, bending body (a chili, an arm)."""
+    parts = []
+    for i, (rad, (x, y, z)) in enumerate(zip(radii, points)):
+        nx, nz = points[min(i + 1, len(points) - 1)][0], points[min(i + 1, len(points) - 1)][2]
+        px, pz = points[max(i - 1, 0)][0], points[max(i - 1, 0)][2]
+        yaw = -math.degrees(math.atan2(nz - pz, nx - px))
+        parts.append(part("%s%d" % (name, i), sphere(rad), material, (x, y, z), (0, yaw, 0),
+                          (1.7, flat, 1)))
+    return parts
+
+
+def ruffle(radius, height, waves, amplitude, segments=64):
+    return {"shape": "ruffle", "radius": radius, "height": height, "waves": waves,
+            "amplitude": amplitude, "segments": segments}
+
+
 def tomato():
-    main = [part("Skin", cyl(0.9, 0.12), "Runner/TomatoSkin", (0, 0.06, 0))]
-    deco = [part("Flesh", cyl(0.76, 0.125), "Runner/TomatoFlesh", (0, 0.0625, 0))]
-    deco += [part("Seed%d" % i, sphere(0.08), "Runner/TomatoSeed", p, scale=(1, 0.5, 1.6))
-             for i, p, _ in around(5, 0.42, 0.125)]
+    main = [part("Skin", cyl(0.9, 0.12, 32), "Runner/TomatoSkin", (0, 0.06, 0))]
+    deco = [part("Flesh", cyl(0.78, 0.125, 32), "Runner/TomatoFlesh", (0, 0.0625, 0)),
+            part("Core", sphere(0.2), "Runner/TomatoCore", (0, 0.12, 0), scale=(1, 0.06, 1))]
+    # Five jelly chambers, each with its seeds: the slice's tell-tale star.
+    for i, p, yaw in around(5, 0.45, 0.12):
+        deco.append(part("Gel%d" % i, sphere(0.25), "Runner/TomatoGel", p, (0, yaw, 0), (1, 0.04, 0.8)))
+        for k, off in enumerate((-0.07, 0.07)):
+            a = math.radians(-yaw)
+            q = (p[0] - math.sin(a) * off * 1.4, 0.128, p[2] + math.cos(a) * off * 1.4)
+            deco.append(part("Seed%d_%d" % (i, k), sphere(0.055), "Runner/TomatoSeed", q, (0, yaw, 0),
+                             (1.5, 0.4, 0.9)))
     return main, deco
 
 
@@ -155,25 +189,34 @@ def sushi():
 
 
 def chicken():
-    main = [part("Body", rbox((1.6, 0.24, 1.1), 0.11), "Runner/Chicken", (0, 0.12, 0))]
-    deco = [part("Crisp%d" % i, sphere(0.16), "Runner/ChickenCrisp", p, scale=(1, 0.5, 1))
-            for i, p, _ in around(6, 0.4, 0.24, 0.3)]
+    # A drumstick: a crumbed teardrop round a bone with a knuckle at the end.
+    main = [part("Meat", sphere(0.5), "Runner/Chicken", (-0.25, 0.15, 0), scale=(1.25, 0.3, 1)),
+            part("Taper", sphere(0.32), "Runner/Chicken", (0.3, 0.13, 0), scale=(1.3, 0.38, 0.75))]
+    deco = [part("Bone", capsule(0.08, 0.6), "Runner/Bone", (0.72, 0.12, 0), (0, 0, 90)),
+            part("Knuckle0", sphere(0.11), "Runner/Bone", (0.98, 0.12, -0.07)),
+            part("Knuckle1", sphere(0.11), "Runner/Bone", (0.98, 0.12, 0.07))]
+    for i, p, _ in around(7, 0.32, 0.27, 0.3):
+        deco.append(part("Crisp%d" % i, sphere(0.11), "Runner/ChickenCrisp", (p[0] * 1.2 - 0.25, p[1], p[2]),
+                         scale=(1, 0.3, 1)))
     return main, deco
 
 
 def lettuce():
-    main = [part("Leaf", cyl(0.92, 0.05), "Runner/Lettuce", (0, 0.035, 0)),
-            part("Rim", torus(0.88, 0.06), "Runner/Lettuce", (0, 0.05, 0))]
-    deco = [part("Wave%d" % i, sphere(0.3), "Runner/LettuceLight",
-                 (p[0], 0.04 if i % 2 == 0 else 0.08, p[2]), (0, yaw, 0), (1.2, 0.18, 0.7))
-            for i, p, yaw in around(8, 0.78, 0)]
+    main = [part("Leaf", ruffle(0.95, 0.035, 9, 0.05), "Runner/Lettuce", (0, 0.05, 0))]
+    deco = [part("Inner", ruffle(0.62, 0.03, 7, 0.03), "Runner/LettuceLight", (0.08, 0.075, 0.05), (0, 20, 0))]
+    deco += [part("Vein%d" % i, box((0.55, 0.02, 0.04)), "Runner/LettuceVein", (p[0], 0.088, p[2]), (0, yaw, 0))
+             for i, p, yaw in around(5, 0.36, 0, 0.5)]
     return main, deco
 
 
 def steak():
-    main = [part("Meat", rbox((1.8, 0.2, 1.3), 0.08), "Runner/Steak", (0, 0.1, 0))]
-    deco = [part("Grill%d" % i, box((1.4, 0.012, 0.06)), "Runner/Grill", (0, 0.203, z), (0, 25, 0))
-            for i, z in enumerate((-0.35, 0.0, 0.35))]
+    # An oval cut with its white fat edge and a grill's cross-hatch.
+    main = [part("Meat", sphere(0.9), "Runner/Steak", (0, 0.1, 0), scale=(1, 0.11, 0.7))]
+    deco = [part("Fat", sphere(0.5), "Runner/SteakFat", (-0.05, 0.1, 0.42), (0, 8, 0), (1.6, 0.17, 0.35))]
+    deco += [part("Grill%d" % i, box((1.2, 0.012, 0.06)), "Runner/Grill", (x, 0.2, -0.05), (0, 45, 0))
+             for i, x in enumerate((-0.4, 0.0, 0.4))]
+    deco += [part("GrillX%d" % i, box((1.0, 0.012, 0.06)), "Runner/Grill", (x, 0.2, -0.05), (0, -45, 0))
+             for i, x in enumerate((-0.3, 0.3))]
     return main, deco
 
 
@@ -183,57 +226,113 @@ def egg():
     return main, deco
 
 
+def flies(y, spots):
+    parts = []
+    for i, (x, z) in enumerate(spots):
+        parts.append(part("Fly%d" % i, sphere(0.06), "Runner/Fly", (x, y, z)))
+        for k, side in enumerate((-1, 1)):
+            parts.append(part("Wing%d_%d" % (i, k), sphere(0.06), "Runner/Wing", (x + 0.04 * side, y + 0.05, z),
+                              (0, 0, 30 * side), (1.2, 0.3, 0.7)))
+    return parts
+
+
 def garbage():
-    main = [part("Bag", sphere(0.65), "Runner/Garbage", (0, 0.32, 0), scale=(1, 0.5, 1))]
-    deco = [part("Knot", sphere(0.14), "Runner/GarbageTie", (0, 0.64, 0)),
-            part("Can", cyl(0.16, 0.4), "Runner/Can", (0.55, 0.2, -0.3), (0, 0, 25)),
-            part("Bone", capsule(0.05, 0.7), "Runner/Eye", (-0.45, 0.45, 0.3), (0, 30, 80))]
+    # A tied sack with rubbish spilling out and flies about it.
+    main = [part("Bag", sphere(0.6), "Runner/Garbage", (0, 0.3, 0), scale=(1, 0.5, 0.9)),
+            part("Neck", sphere(0.22), "Runner/Garbage", (0, 0.56, 0), scale=(1, 0.8, 1))]
+    deco = [part("Tie", torus(0.13, 0.06), "Runner/GarbageTie", (0, 0.62, 0)),
+            part("Ear0", sphere(0.18), "Runner/Garbage", (-0.16, 0.7, 0), (0, 0, -40), (1.3, 0.45, 0.6)),
+            part("Ear1", sphere(0.18), "Runner/Garbage", (0.16, 0.7, 0), (0, 0, 40), (1.3, 0.45, 0.6)),
+            part("Can", cyl(0.14, 0.34), "Runner/Can", (0.45, 0.14, -0.62), (0, 70, 90)),
+            part("Paper", sphere(0.13), "Runner/Eye", (0.62, 0.12, -0.2)),
+            part("Spine", capsule(0.03, 0.7), "Runner/Bone", (-0.55, 0.05, -0.45), (0, -20, 90))]
+    deco += [part("Rib%d" % i, capsule(0.025, 0.3), "Runner/Bone", (-0.55 + 0.15 * (i - 1.5) * 0.94, 0.05,
+                                                                     -0.45 - 0.15 * (i - 1.5) * 0.34), (90, -20, 0))
+             for i in range(4)]
+    deco += flies(0.85, [(0.35, 0.1), (-0.3, -0.2)])
     return main, deco
 
 
 def cheese():
-    main = [part("Slice", box((1.9, 0.05, 1.9)), "Runner/Cheese", (0, 0.025, 0), (0, 45, 0))]
-    deco = [part("Hole%d" % i, disc(0.13), "Runner/CheeseHole", (p[0], 0.052, p[2]))
-            for i, p, _ in around(4, 0.5, 0, 0.4)]
+    main = [part("Slice", rbox((1.9, 0.05, 1.9), 0.02), "Runner/Cheese", (0, 0.025, 0), (0, 45, 0))]
+    holes = [(0.0, 0.0, 0.2), (0.55, 0.2, 0.13), (-0.45, 0.45, 0.16), (-0.3, -0.6, 0.1),
+             (0.35, -0.45, 0.17), (-0.75, -0.1, 0.09), (0.8, -0.05, 0.08), (0.1, 0.75, 0.1)]
+    deco = [part("Hole%d" % i, disc(rr), "Runner/CheeseHole", (x, 0.052, z)) for i, (x, z, rr) in enumerate(holes)]
     return main, deco
 
 
 def pepper(material):
-    main = [part("Chili%d" % i, capsule(0.2, 1.3), material, (0, 0.18, z), (0, yaw, 90),
-                 (1, 1, 0.9)) for i, (z, yaw) in enumerate(((-0.25, 8), (0.25, -8)))]
-    deco = [part("Stem%d" % i, cyl(0.06, 0.3, 10), "Runner/PepperStem", (0.72, 0.2, z), (0, 0, 90))
-            for i, z in enumerate((-0.16, 0.34))]
+    # Two chilies: fat at the green cap, bending to a thin tip.
+    main, deco = [], []
+    radii = (0.19, 0.18, 0.16, 0.135, 0.11, 0.085, 0.06)
+    for c, (z0, bend) in enumerate(((-0.25, 1), (0.25, -1))):
+        pts, x = [], 0.5
+        for i, rad in enumerate(radii):
+            pts.append((x, 0.19, z0 + bend * 0.012 * i * i))
+            x -= rad * 1.15
+        main += chain("Chili%d_" % c, radii, pts, material)
+        deco.append(part("Cap%d" % c, cyl(0.17, 0.08, 12), "Runner/PepperStem", (0.66, 0.19, z0), (0, 0, 90)))
+        deco.append(part("Stem%d" % c, cyl(0.045, 0.25, 8), "Runner/PepperStem", (0.78, 0.25, z0), (0, 0, 60)))
     return main, deco
 
 
 def bacon():
+    # Two wavy rashers, each a run of tilted pieces with fat streaks along them.
     main, deco = [], []
-    for i, (z, yaw) in enumerate(((-0.25, 6), (0.25, -6))):
-        y = 0.02 + 0.02 * i
-        main.append(part("Strip%d" % i, box((1.9, 0.04, 0.38)), "Runner/Bacon", (0, y, z), (0, yaw, 0)))
-        deco.append(part("Fat%d" % i, box((1.9, 0.042, 0.09)), "Runner/BaconFat", (0, y, z), (0, yaw, 0)))
+    pieces = 4
+    length = 1.9 / pieces
+    for i, (z, yaw) in enumerate(((-0.22, 6), (0.22, -6))):
+        for k in range(pieces):
+            x = -0.95 + length * (k + 0.5)
+            up = (k + i) % 2 == 0
+            y = 0.03 if up else 0.04
+            tilt = 10 if up else -10
+            a = math.radians(yaw)
+            pos = (x * math.cos(a), y, z - x * math.sin(a))
+            main.append(part("Strip%d_%d" % (i, k), box((length + 0.02, 0.035, 0.38)), "Runner/Bacon", pos,
+                             (0, yaw, tilt)))
+            for f, off in enumerate((-0.1, 0.08)):
+                deco.append(part("Fat%d_%d_%d" % (i, k, f), box((length + 0.025, 0.037, 0.06)), "Runner/BaconFat",
+                                 (pos[0] + off * math.sin(a), y, pos[2] + off * math.cos(a)), (0, yaw, tilt)))
     return main, deco
 
 
 def socks():
-    main = [part("Leg", capsule(0.25, 1.3), "Runner/Sock", (-0.2, 0.14, 0), (0, 0, 90), (1, 0.55, 1)),
-            part("Foot", capsule(0.25, 0.8), "Runner/Sock", (0.35, 0.14, 0.3), (90, 0, 0), (1, 1, 0.55))]
-    deco = [part("Stripe%d" % i, torus(0.24, 0.05), "Runner/SockStripe", (x, 0.14, 0), (0, 0, 90),
-                 (1, 1, 0.55)) for i, x in enumerate((-0.7, -0.5))]
-    deco.append(part("Stain", sphere(0.18), "Runner/Stain", (0.3, 0.27, 0.3), scale=(1, 0.2, 1)))
+    # A sock lying flat, L-shaped, grubby, with stripes at the cuff and a whiff above it.
+    main = [part("Leg", rbox((0.5, 0.16, 1.1), 0.07), "Runner/Sock", (-0.25, 0.08, -0.15)),
+            part("Foot", rbox((0.95, 0.16, 0.5), 0.07), "Runner/Sock", (0.1, 0.08, 0.45)),
+            part("Toe", sphere(0.25), "Runner/Sock", (0.56, 0.08, 0.45), scale=(1, 0.32, 1))]
+    deco = [part("Stripe%d" % i, box((0.52, 0.165, 0.08)), "Runner/SockStripe", (-0.25, 0.08, z))
+            for i, z in enumerate((-0.62, -0.45))]
+    deco += [part("Heel", sphere(0.26), "Runner/SockHeel", (-0.25, 0.085, 0.45), scale=(1, 0.33, 1)),
+             part("ToeCap", sphere(0.2), "Runner/SockHeel", (0.62, 0.09, 0.45), scale=(1, 0.33, 1.1)),
+             part("Stain0", sphere(0.16), "Runner/Stain", (-0.2, 0.16, -0.1), scale=(1, 0.12, 1.3)),
+             part("Stain1", sphere(0.1), "Runner/Stain", (0.15, 0.16, 0.5), scale=(1.4, 0.12, 1))]
+    deco += [part("Stink%d" % i, sphere(0.09 + 0.02 * i), "Runner/Stink", (-0.1 + 0.12 * (i % 2), 0.3 + 0.13 * i, 0.1))
+             for i in range(3)]
     return main, deco
 
 
 def meat():
-    main = [part("Patty", cyl(0.9, 0.28), "Runner/Meat", (0, 0.14, 0))]
-    deco = [part("Top", disc(0.82), "Runner/MeatTop", (0, 0.281, 0))]
+    # A burger patty: round-edged, dark, bumpy, with char lines.
+    main = [part("Patty", cyl(0.78, 0.28, 32), "Runner/Meat", (0, 0.14, 0)),
+            part("Edge", torus(0.78, 0.14), "Runner/Meat", (0, 0.14, 0))]
+    deco = [part("Bump%d" % i, sphere(0.14), "Runner/Meat", (p[0], 0.275, p[2]), scale=(1, 0.3, 1))
+            for i, p, _ in around(6, 0.45, 0, 0.2)]
+    deco += [part("Char%d" % i, box((1.3, 0.01, 0.07)), "Runner/MeatTop", (0, 0.283, z), (0, 20, 0))
+             for i, z in enumerate((-0.35, 0.0, 0.35))]
     return main, deco
 
 
 def kraken():
     main = [part("Head", sphere(0.5), "Runner/Kraken", (0, 0.3, 0), scale=(1, 0.75, 1))]
-    deco = [part("Arm%d" % i, capsule(0.09, 0.9), "Runner/KrakenArm", (p[0], 0.08, p[2]),
-                 (0, yaw, 90)) for i, p, yaw in around(6, 0.55, 0)]
+    deco = []
+    # Arms curl out from under the head.
+    for i, p, yaw in around(6, 0.5, 0):
+        a = math.radians(-yaw)
+        pts = [(math.cos(a) * (0.35 + 0.17 * k) - math.sin(a) * 0.02 * k * k, 0.08,
+                math.sin(a) * (0.35 + 0.17 * k) + math.cos(a) * 0.02 * k * k) for k in range(4)]
+        deco += chain("Arm%d_" % i, (0.12, 0.1, 0.08, 0.06), pts, "Runner/KrakenArm", 0.7)
     for side in (-1, 1):
         deco.append(part("Eye%s" % ("L" if side < 0 else "R"), sphere(0.12), "Runner/Eye",
                          (0.18 * side, 0.4, -0.42)))
@@ -243,11 +342,19 @@ def kraken():
 
 
 def banana_peel():
-    main = [part("Petal%d" % i, capsule(0.15, 1.0), "Runner/Banana", (p[0], 0.06, p[2]), (0, yaw, 90),
-                 (1, 0.4, 1)) for i, p, yaw in around(4, 0.42, 0, math.pi / 4)]
-    deco = [part("Core", sphere(0.22), "Runner/BananaInner", (0, 0.1, 0), scale=(1, 0.6, 1))]
-    deco += [part("Tip%d" % i, sphere(0.08), "Runner/BananaTip", (p[0], 0.07, p[2]))
-             for i, p, _ in around(4, 0.88, 0, math.pi / 4)]
+    # The peel splayed in four flaps round a stalk, browning at the tips and freckled.
+    main, deco = [], []
+    for i, p, yaw in around(4, 0.45, 0.05, math.pi / 4):
+        main.append(part("Flap%d" % i, sphere(0.5), "Runner/Banana", p, (0, yaw, 0), (1.0, 0.09, 0.34)))
+        deco.append(part("Inside%d" % i, sphere(0.4), "Runner/BananaInner", (p[0] * 0.9, 0.085, p[2] * 0.9),
+                         (0, yaw, 0), (1.0, 0.04, 0.22)))
+        a = math.radians(-yaw)
+        deco.append(part("Tip%d" % i, sphere(0.09), "Runner/BananaTip", (math.cos(a) * 0.93, 0.05, math.sin(a) * 0.93),
+                         scale=(1, 0.5, 1)))
+        deco.append(part("Spot%d" % i, disc(0.05), "Runner/BananaSpot",
+                         (math.cos(a + 0.15) * 0.6, 0.097, math.sin(a + 0.15) * 0.6)))
+    deco.append(part("Stalk", cyl(0.13, 0.14, 12), "Runner/Banana", (0, 0.08, 0)))
+    deco.append(part("StalkEnd", cyl(0.09, 0.04, 12), "Runner/BananaTip", (0, 0.16, 0)))
     return main, deco
 
 
@@ -256,6 +363,7 @@ def poop():
             part("Coil1", torus(0.3, 0.16), "Runner/Poop", (0, 0.46, 0)),
             part("Tip", sphere(0.2), "Runner/Poop", (0, 0.66, 0), scale=(1, 1.1, 1))]
     deco = [part("Shine", sphere(0.08), "Runner/PoopShine", (-0.25, 0.5, -0.3))]
+    deco += flies(0.9, [(0.3, 0.0), (-0.25, 0.15)])
     return main, deco
 
 
