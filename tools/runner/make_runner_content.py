@@ -445,17 +445,28 @@ def physics_template(name, height, footprint, build):
     }
 
 
+def loaf(material, name, y, height, grow):
+    """The classic slice outline: a square base under a two-lobed top, `height` thick at y."""
+    w, _, d = BREAD_SIZE
+    g = grow
+    lobe = 0.68
+    return [part(name + "0", rbox((w + 2 * g, height, d * 0.72 + 2 * g), r(min(0.14 + g, height / 2))), material,
+                 (0, y, -d * 0.14)),
+            part(name + "1", cyl(r(lobe + g), r(height), 28), material, (-0.5, y, d / 2 - lobe)),
+            part(name + "2", cyl(r(lobe + g), r(height), 28), material, (0.5, y, d / 2 - lobe)),
+            part(name + "3", rbox((1.0 + 2 * g, height, 0.6 + 2 * g), r(min(0.14 + g, height / 2))), material,
+                 (0, y, d / 2 - 0.5))]
+
+
 def bread_template(name, top):
     w, h, d = BREAD_SIZE
-    crust_h = h * 0.35
-    children = [part("Crumb", rbox((w, h * 0.8, d), 0.14), "Runner/Bread", (0, h * 0.4 if not top else h * 0.6, 0))]
+    # Crust round the side, the crumb on the inner face (framed by the crust on the upper slice).
     if top:
-        # A domed crust on the upper slice, a flat one under the lower.
-        children.append(part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), "Runner/BreadCrust",
-                             (0, h - crust_h / 2, 0)))
+        children = loaf("Runner/BreadCrust", "Crust", h * 0.45, h * 0.9, 0.0)
+        children += loaf("Runner/Bread", "Crumb", h * 0.8, h * 0.4, -0.09)
     else:
-        children.append(part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), "Runner/BreadCrust",
-                             (0, crust_h / 2, 0)))
+        children = loaf("Runner/BreadCrust", "Crust", h * 0.4, h * 0.8, 0.0)
+        children += loaf("Runner/Bread", "Crumb", h * 0.6, h * 0.8, -0.09)
     return {"name": name,
             "components": [{"type": "BoxCollider", "size": vec(w, h, d), "center": vec(0, h / 2, 0)}],
             "children": children}

@@ -60,6 +60,18 @@ BREADS = {
     "BREAD_20": ("watermelon (secret)", "#FF5A6E", "#2E8B57", "seeds_dark", "#1B1B1B"),
 }
 
+# The slice's outline seen from above; every outline fits the runner's slice box.
+SHAPES = {
+    "BREAD_02": "loaf", "BREAD_03": "oval", "BREAD_04": "loaf", "BREAD_05": "round",
+    "BREAD_06": "square", "BREAD_07": "round", "BREAD_08": "square", "BREAD_09": "heart",
+    "BREAD_10": "round", "BREAD_11": "round", "BREAD_12": "square", "BREAD_13": "octagon",
+    "BREAD_14": "loaf", "BREAD_15": "star", "BREAD_16": "hexagon", "BREAD_17": "rock",
+    "BREAD_18": "cloud", "BREAD_19": "triangle", "BREAD_20": "round",
+}
+
+# How far in from the box's edge the decorations stay, by outline.
+DECO_FIT = {"triangle": 0.6, "star": 0.45, "heart": 0.75, "cloud": 0.8, "oval": 0.8}
+
 RAINBOW = ["#E53935", "#FB8C00", "#FDD835", "#43A047", "#1E88E5", "#8E24AA"]
 
 PACKS = {"PACK_01": ["BREAD_10", "BREAD_11"]}
@@ -118,20 +130,76 @@ def scatter(n, seed, spread=0.9):
     return out
 
 
-def decorations(skin, kind, top_y, materials):
+def outline(shape, material, name, y, height, grow):
+    """The parts that make a slab of the outline `height` thick centred at y, `grow` wider."""
+    w, _, d = BREAD_SIZE
+    g = grow
+
+    def circle(i, radius, x, z, segments=28, scale=None, rot=None):
+        return mesh_part("%s%d" % (name, i), {"shape": "cylinder", "radius": r(radius + g), "height": r(height),
+                                               "segments": segments}, material, (x, y, z), rot, scale)
+
+    def rect(i, sw, sd, x, z, radius=0.14, yaw=None):
+        return mesh_part("%s%d" % (name, i), rbox((sw + 2 * g, height, sd + 2 * g), r(min(radius + g, height / 2))),
+                         material, (x, y, z), (0, yaw, 0) if yaw else None)
+
+    if shape == "loaf":
+        # The classic slice: a square base under a two-lobed top.
+        return [rect(0, w, d * 0.72, 0, -d * 0.14), circle(1, 0.68, -0.5, d / 2 - 0.68),
+                circle(2, 0.68, 0.5, d / 2 - 0.68), rect(3, 1.0, 0.6, 0, d / 2 - 0.5)]
+    if shape == "round":
+        return [circle(0, w / 2, 0, 0, 40)]
+    if shape == "oval":
+        return [circle(0, w / 2, 0, 0, 40, scale=(1, 1, 0.68))]
+    if shape == "octagon":
+        return [circle(0, w / 2 / math.cos(math.pi / 8) * 0.95, 0, 0, 8, rot=(0, 22.5, 0))]
+    if shape == "hexagon":
+        return [circle(0, w / 2 / math.cos(math.pi / 6) * 0.92, 0, 0, 6)]
+    if shape == "rock":
+        return [circle(0, w / 2 * 0.95, 0, 0, 7, rot=(0, 10, 0)), circle(1, w / 2 * 0.8, 0.12, -0.1, 5, rot=(0, 40, 0))]
+    if shape == "triangle":
+        # A wedge pointing forward with its wide crust at the back.
+        return [circle(0, w * 0.62, 0, -0.2, 3, rot=(0, 90, 0))]
+    if shape == "heart":
+        lobe = 0.62
+        return [circle(0, lobe, -0.5, d / 2 - lobe), circle(1, lobe, 0.5, d / 2 - lobe),
+                rect(2, 1.3, 1.3, 0, -0.15, 0.1, 45)]
+    if shape == "cloud":
+        puffs = [(0, 0.15, 0.75), (-0.62, -0.25, 0.55), (0.62, -0.25, 0.55), (-0.3, -0.5, 0.6), (0.35, -0.45, 0.6)]
+        return [circle(i, rad, x, z, 28) for i, (x, z, rad) in enumerate(puffs)]
+    if shape == "star":
+        # Five diamonds round a core: each a square turned on its corner and squeezed.
+        parts = [circle(0, 0.5, 0, 0, 10)]
+        for i in range(5):
+            yaw = 90 + 72 * i
+            a = math.radians(yaw)
+            arm = {"name": "%sArm%d" % (name, i), "position": vec(math.cos(a) * 0.55, y, math.sin(a) * 0.55),
+                   "rotation": vec(0, -yaw, 0), "scale": vec(1, 1, 0.5),
+                   "children": [mesh_part("Diamond", box((0.95 + 2 * g, height, 0.95 + 2 * g)), material, (0, 0, 0),
+                                          (0, 45, 0))]}
+            parts.append(arm)
+        return parts
+    return [rect(0, w, d, 0, 0)]
+
+
+def decorations(skin, kind, top_y, materials, fit=1.0):
     """Parts on the upper face of the upper slice (top_y is that face's height)."""
     w, h, d = BREAD_SIZE
     parts = []
+
+    def pts(n, seed, spread=0.9):  # kept inside the outline
+        return scatter(n, seed, spread * fit)
+
     accent = material_name(skin, "Accent")
     if kind in ("seeds", "seeds_dark", "caraway"):
         count = 14 if kind != "caraway" else 18
-        for i, (x, z) in enumerate(scatter(count, 1.3)):
+        for i, (x, z) in enumerate(pts(count, 1.3)):
             parts.append(mesh_part("Seed%d" % i, sphere(0.06), accent, (x, top_y, z), scale=(1.6, 0.6, 1)))
     elif kind == "dots":
-        for i, (x, z) in enumerate(scatter(10, 0.7)):
+        for i, (x, z) in enumerate(pts(10, 0.7)):
             parts.append(mesh_part("Dot%d" % i, cyl(0.1, 0.02), accent, (x, top_y, z)))
     elif kind == "chips":
-        for i, (x, z) in enumerate(scatter(9, 2.1)):
+        for i, (x, z) in enumerate(pts(9, 2.1)):
             parts.append(mesh_part("Chip%d" % i, sphere(0.1), accent, (x, top_y, z), scale=(1, 0.7, 1)))
     elif kind == "grill":
         for i in range(4):
@@ -150,10 +218,10 @@ def decorations(skin, kind, top_y, materials):
         for i, radius in enumerate((0.25, 0.55, 0.85)):
             parts.append(mesh_part("Swirl%d" % i, torus(radius, 0.06), accent, (0, top_y, 0)))
     elif kind == "sparkle":
-        for i, (x, z) in enumerate(scatter(7, 0.4, 0.8)):
+        for i, (x, z) in enumerate(pts(7, 0.4, 0.8)):
             parts.append(mesh_part("Sparkle%d" % i, sphere(0.08), accent, (x, top_y + 0.02, z)))
     elif kind == "stars":
-        for i, (x, z) in enumerate(scatter(16, 3.1)):
+        for i, (x, z) in enumerate(pts(16, 3.1)):
             size = 0.04 + (i % 3) * 0.02
             parts.append(mesh_part("Star%d" % i, sphere(size), accent, (x, top_y, z)))
     elif kind == "cracks":
@@ -161,11 +229,11 @@ def decorations(skin, kind, top_y, materials):
             a = 36 * i + 10
             parts.append(mesh_part("Crack%d" % i, box((0.08, 0.02, 1.1)), accent, (0, top_y, 0), rot=(0, a, 0)))
     elif kind == "puffs":
-        for i, (x, z) in enumerate(scatter(6, 0.9, 0.6)):
+        for i, (x, z) in enumerate(pts(6, 0.9, 0.6)):
             parts.append(mesh_part("Puff%d" % i, sphere(0.35), material_name(skin, "Crumb"), (x, top_y - 0.05, z),
                                    scale=(1, 0.5, 1)))
     elif kind == "pepperoni":
-        for i, (x, z) in enumerate(scatter(7, 1.7, 0.75)):
+        for i, (x, z) in enumerate(pts(7, 1.7, 0.75)):
             parts.append(mesh_part("Pepperoni%d" % i, cyl(0.22, 0.03), accent, (x, top_y, z)))
     return parts
 
@@ -175,6 +243,8 @@ def bread_template(skin, kind, top):
     crust_h = h * 0.35
     crumb = material_name(skin, "Crumb")
     crust = material_name(skin, "Crust")
+    shape = SHAPES.get(skin, "square")
+    fit = DECO_FIT.get(shape, 1.0)
     children = []
     if kind == "rainbow":
         # The crumb in six coloured layers.
@@ -183,13 +253,23 @@ def bread_template(skin, kind, top):
         for i in range(len(RAINBOW)):
             children.append(mesh_part("Layer%d" % i, box((w, layer_h, d)), material_name(skin, "Layer%d" % i),
                                       (0, base + layer_h * (i + 0.5), 0)))
+        if top:
+            children.append(mesh_part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), crust,
+                                      (0, h - crust_h / 2, 0)))
+        else:
+            children.append(mesh_part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), crust,
+                                      (0, crust_h / 2, 0)))
     else:
-        children.append(mesh_part("Crumb", rbox((w, h * 0.8, d), 0.14), crumb, (0, h * 0.6 if top else h * 0.4, 0)))
+        # Crust round the side, the crumb showing on the inner face: above on the lower slice,
+        # and framed by the crust's rim on the upper one.
+        if top:
+            children += outline(shape, crust, "Crust", h * 0.45, h * 0.9, 0.0)
+            children += outline(shape, crumb, "Crumb", h * 0.8, h * 0.4, -0.09)
+        else:
+            children += outline(shape, crust, "Crust", h * 0.4, h * 0.8, 0.0)
+            children += outline(shape, crumb, "Crumb", h * 0.6, h * 0.8, -0.09)
     if top:
-        children.append(mesh_part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), crust, (0, h - crust_h / 2, 0)))
-        children += decorations(skin, kind, h + 0.01, None)
-    else:
-        children.append(mesh_part("Crust", rbox((w + 0.06, crust_h, d + 0.06), 0.12), crust, (0, crust_h / 2, 0)))
+        children += decorations(skin, kind, h + 0.01, None, fit)
     name = "%s_%s" % (skin, "Top" if top else "Bottom")
     return {"name": name,
             "comment": BREADS[skin][0],
