@@ -6,13 +6,13 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Reflection.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/flow/BaseGameObject.h"
 #include "game/flow/GameEvent.h"
 
 namespace sw {
 class Animator;
-class GameObject;
 class Transform;
 }  // namespace sw
 
@@ -47,9 +47,7 @@ public:
     // Taken from the face model whenever it is rebuilt.
     sw::Ref<sw::Animator> Animator;
 
-    static void Reflect(sw::Fields<ResultFace>& f) {
-        f.Field("ContentsRoot", &ResultFace::ContentsRoot).Field("Animator", &ResultFace::Animator);
-    }
+    static void Reflect(sw::Fields<ResultFace>& f);
 
     // Rebuilds the face model from the selected face skin, at rest.
     void ResetResult();

@@ -29,11 +29,7 @@ public:
     std::vector<sw::TemplateRef> FoodPrefabList;
     sw::Ref<UIResult> ResultContents;
 
-    static void Reflect(sw::Fields<ResultFoodList>& f) {
-        f.Field("ItemList", &ResultFoodList::ItemList)
-            .Field("FoodPrefabList", &ResultFoodList::FoodPrefabList)
-            .Field("ResultContents", &ResultFoodList::ResultContents);
-    }
+    static void Reflect(sw::Fields<ResultFoodList>& f);
 
     // A new display model of `type`; null (logged) without one.
     sw::GameObject* CreateFood(FoodType type);

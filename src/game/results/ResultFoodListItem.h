@@ -3,11 +3,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/runner/FoodType.h"
 
 namespace sw {
-class GameObject;
 class RectTransform;
 class Text;
 }  // namespace sw
@@ -24,10 +24,7 @@ public:
     sw::Ref<sw::RectTransform> FoodRoot;
     sw::Ref<sw::Text> NumText;
 
-    static void Reflect(sw::Fields<ResultFoodListItem>& f) {
-        f.Field("FoodRoot", &ResultFoodListItem::FoodRoot)
-            .Field("NumText", &ResultFoodListItem::NumText);
-    }
+    static void Reflect(sw::Fields<ResultFoodListItem>& f);
 
     // Shows `num` of `foodType`, replacing the model shown before.
     void Open(FoodType foodType, int num, ResultFoodList& resultFoodList);

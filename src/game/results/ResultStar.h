@@ -18,7 +18,7 @@ public:
     // Entry i shows the row for i + 1 stars.
     std::vector<sw::Ref<sw::GameObject>> StarList;
 
-    static void Reflect(sw::Fields<ResultStar>& f) { f.Field("StarList", &ResultStar::StarList); }
+    static void Reflect(sw::Fields<ResultStar>& f);
 
     // Shows the entry for `num` stars only; 0 (or more than the list holds) shows none.
     void SetStar(int num);

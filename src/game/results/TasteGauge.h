@@ -19,9 +19,7 @@ public:
     // Its fill amount shows Value / MaxValue.
     sw::Ref<sw::Image> Front;
 
-    static void Reflect(sw::Fields<TasteGauge>& f) {
-        f.Field("MaxValue", &TasteGauge::MaxValue).Field("Front", &TasteGauge::Front);
-    }
+    static void Reflect(sw::Fields<TasteGauge>& f);
 
     float Value() const { return _value; }
     void SetValue(float value) { UpdateValue(value); }

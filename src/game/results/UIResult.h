@@ -45,23 +45,10 @@ public:
     sw::Ref<sw::GameObject> AdButton;
     sw::Ref<sw::Text> AdPowText;
 
-    static void Reflect(sw::Fields<UIResult>& f) {
-        f.Field("ResultStar", &UIResult::ResultStar)
-            .Field("CompleteLogo", &UIResult::CompleteLogo)
-            .Field("FailureLogo", &UIResult::FailureLogo)
-            .Field("NameText", &UIResult::NameText)
-            .Field("ResultFoodList", &UIResult::ResultFoodList)
-            .Field("FukidashiList", &UIResult::FukidashiList)
-            .Field("CameraUI", &UIResult::CameraUI)
-            .Field("UIResult_DisplayObjs", &UIResult::UIResult_DisplayObjs)
-            .Field("RewardCoinContents", &UIResult::RewardCoinContents)
-            .Field("RewardCoinText", &UIResult::RewardCoinText)
-            .Field("AdButton", &UIResult::AdButton)
-            .Field("AdPowText", &UIResult::AdPowText);
-    }
+    static void Reflect(sw::Fields<UIResult>& f);
 
     // The panel's own rectangle, looked up at creation.
-    sw::RectTransform* RectTransform() const { return m_RectTransform.Get(); }
+    sw::RectTransform* RectTransform() const;
 
     void OpenResult();
     void Hide();

@@ -21,9 +21,7 @@ class UIResult_DisplayObj : public sw::Component {
 public:
     std::vector<UIResult_DisplayObjSetting> UIResult_DisplayObjs;
 
-    static void Reflect(sw::Fields<UIResult_DisplayObj>& f) {
-        f.Field("UIResult_DisplayObjs", &UIResult_DisplayObj::UIResult_DisplayObjs);
-    }
+    static void Reflect(sw::Fields<UIResult_DisplayObj>& f);
 
     // Deactivates every entry's object, enabled or not.
     void HideObject();

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "engine/content/Reflection.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-
-namespace sw {
-class GameObject;
-}
 
 // One entry of the result panel's timed display list.
 struct UIResult_DisplayObjSetting {
