@@ -61,7 +61,19 @@ public:
     void SetHot(float v);
 
     // The trigger StartResult sets after "eat"; empty when there is none.
-    static std::string_view ResultTrigger(ResultType type, HotType hotType);
+    static constexpr std::string_view ResultTrigger(ResultType type, HotType hotType) {
+        const auto index = static_cast<size_t>(type);
+        if (index >= s_result_anim_triggers.size()) return {};
+        switch (hotType) {
+            case HotType::Red:
+                return s_result_anim_triggers[index];
+            case HotType::Green:
+                return s_result_anim_triggers_green[index];
+            case HotType::Yellow:
+                return s_result_anim_triggers_yellow[index];
+        }
+        return {};
+    }
 
     float Tasty() const { return _tasty; }
     float Hot() const { return _hot; }
