@@ -8,14 +8,22 @@ Run from the repository root: python3 tools/results/make_result_panel.py [food t
 """
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 
-FOOD_TYPES = ["TOMATO", "SUSHI", "CHICKEN", "LETTUCE", "STEAK", "EGG", "CHEESE", "BACON",
-              "HOTPEPPER", "MEAT", "GARBAGE", "SOCKS", "KRAKEN", "BANANA_PEEL", "POOP",
-              "HOTPEPPER_YELLOW", "HOTPEPPER_GREEN", "AVOCADO"]
+def food_types():
+    """FoodType's members in value order, read from the game's header."""
+    header = os.path.join(HERE, "..", "..", "src", "game", "runner", "FoodType.h")
+    with open(header, encoding="utf-8") as f:
+        body = f.read().split("enum class FoodType", 1)[1].split("};", 1)[0]
+    members = re.findall(r"([A-Z_]+) = (\d+),", body)
+    return [name for name, _ in sorted(members, key=lambda m: int(m[1]))]
+
+
+FOOD_TYPES = food_types()
 ROWS = 5
 # Result types in ResultFace order, with their label keys.
 BUBBLES = [("SUCCESS", "result.bubble_success"), ("HOT", "result.bubble_hot"),
