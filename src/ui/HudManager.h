@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,14 @@ class Transform;
 }  // namespace sw
 
 // The main screen-space HUD of "Main": home-screen buttons, counters, the loading hint and
-// the run's failure display. The game controller and the result and bonus sequences only
+// the result panel. The game controller and the result and bonus sequences only
 // call the operations below; button presses reach the controller through the callback lists.
 //
-// The result panel, the roulette, the skin window and the mysterious-bonus gauge are not part
+// The roulette, the skin window and the mysterious-bonus gauge are not part
 // of this build yet: operations that would show them log that they are not available and
 // change nothing; operations that hide them have nothing to hide.
 class StageSceneManager;
+class UIResult;
 
 class HudManager : public BaseGameObject {
     SW_COMPONENT(HudManager)
@@ -49,8 +51,8 @@ public:
     sw::Ref<sw::Transform> MysteriousBreadRoot;
     sw::Ref<sw::GameObject> ClaimBreadButton;
     sw::Ref<sw::GameObject> ClaimBreadInfo;
-    // Shown by Open/CloseFailureLogo while there is no result panel to carry it.
-    sw::Ref<sw::GameObject> FailureLogo;
+    // The result panel; the result operations below go to it unchanged.
+    sw::Ref<UIResult> ResultContents;
 
     // Button presses, for the game controller. Invoking an empty list does nothing.
     sw::Event<> OnClickStartButtonEvent;
@@ -108,7 +110,8 @@ public:
     void ShowRewardAdPow(int pow);
     void UpdateRewardAdPow(int pow);
     void HideRewardAdPow();
-    sw::Coroutine OpenResultFoodListCoroutine(std::vector<FoodType> foodList);
+    // Ends when the panel's food list is filled; the caller keeps foodList alive till then.
+    sw::Coroutine OpenResultFoodListCoroutine(std::span<const FoodType> foodList);
     void CloseResultFoodList();
     void HideResultFoodList();
     // `face` is the result face type's value.
