@@ -3,8 +3,9 @@
 template per face skin (assets/materials/Face, assets/animators/Face, assets/prefabs/Face).
 
 Faces are modelled at 25x their size at the goal (ResultFace scales them by 0.04): a head of
-radius 100 whose mouth sits where the goal block's MouthRoot is, eyes on its front, cheeks
-that redden for hot, a tint shell for yucky, sweat and steam for the hot reactions.
+radius 100 with an opening where the goal block's MouthRoot is (the sandwich goes in there),
+eyes, cheeks that redden for hot and a mouth that chews and reacts on its front (seen by the
+goal's result camera), a tint shell for yucky, sweat and steam for the hot reactions.
 
 Run from the repository root: python3 tools/results/make_face_content.py
 """
@@ -28,10 +29,13 @@ HEAD_RADIUS = 100.0
 # The goal block's MouthRoot, in the face's units (its local place / 0.04).
 MOUTH_DIR = (0.0, 3.2, -1.2)
 MOUTH_RADIUS = 45.0
-EYE_ELEVATION = 30.0
-EYE_AZIMUTH = 28.0
-CHEEK_ELEVATION = 48.0
-CHEEK_AZIMUTH = 52.0
+EYE_ELEVATION = 8.0
+EYE_AZIMUTH = 27.0
+CHEEK_ELEVATION = -14.0
+# The mouth that chews and reacts, on the front below the eyes (the result camera's view).
+MOUTH_ELEVATION = -34.0
+MOUTH_WIDTH = 34.0
+CHEEK_AZIMUTH = 46.0
 
 CHEEK_REST = [0.98, 0.62, 0.60, 1.0]
 PEPPER = {
@@ -84,11 +88,14 @@ def obj(name, components=None, children=None, **placement):
 
 
 def face_template(face_id, skin, white_scale):
-    mouth_n = unit(MOUTH_DIR)
-    mouth_el = math.degrees(math.asin(mouth_n[1]))
-    mouth_pos = [round(c * (HEAD_RADIUS - 1.5), 3) for c in mouth_n]
-    # Local +Y along the head's normal at the mouth.
-    mouth_rot = [round(mouth_el - 90.0, 3), 0, 0]
+    # Where the sandwich goes in: a dark opening on the goal's MouthRoot direction.
+    gullet_n = unit(MOUTH_DIR)
+    gullet_el = math.degrees(math.asin(gullet_n[1]))
+    gullet_pos = [round(c * (HEAD_RADIUS - 3.0), 3) for c in gullet_n]
+    # Local +Y along the head's normal.
+    gullet_rot = [round(gullet_el - 90.0, 3), 0, 0]
+    mouth_pos = surface(MOUTH_ELEVATION, 0, HEAD_RADIUS - 1.5)
+    mouth_rot = [round(MOUTH_ELEVATION - 90.0, 3), 0, 0]
 
     def eye_obj(side):
         sign = -1 if side == "L" else 1
@@ -99,7 +106,7 @@ def face_template(face_id, skin, white_scale):
                                            renderer("Face/EyeWhite")],
                                  [obj("Pupil", [mesh("sphere", radius=9, segments=16, rings=10),
                                                 renderer("Face/Pupil_" + face_id)],
-                                      position=[0, 2, -17])],
+                                      position=[-sign * 4, 2, -17])],
                                  scale=[white_scale, white_scale, 0.6])])
 
     def cheek_obj(side):
@@ -114,7 +121,7 @@ def face_template(face_id, skin, white_scale):
         sign = -1 if side == "L" else 1
         return obj("Sweat" + side, [mesh("sphere", radius=7, segments=12, rings=8),
                                     renderer("Face/Sweat", shadows=False)],
-                   active=False, position=surface(62, sign * 68, HEAD_RADIUS + 4),
+                   active=False, position=surface(22, sign * 58, HEAD_RADIUS + 4),
                    scale=[0.8, 1.2, 0.8])
 
     body = obj("Body", children=[
@@ -122,17 +129,28 @@ def face_template(face_id, skin, white_scale):
                      renderer("Face/Skin_" + face_id)]),
         obj("Tint", [mesh("sphere", radius=HEAD_RADIUS + 0.8, segments=36, rings=24),
                      renderer("Face/Tint", shadows=False)], active=False),
-        obj("Mouth", position=mouth_pos, rotation=mouth_rot, children=[
+        obj("Gullet", position=gullet_pos, rotation=gullet_rot, children=[
             obj("Opening", [mesh("disc", radius=MOUTH_RADIUS, segments=32),
                             renderer("Face/MouthInner", shadows=False)],
-                position=[0, 1.5, 0], scale=[1, 1, 0.15], children=[
-                    obj("Lip", [mesh("torus", radius=MOUTH_RADIUS, tubeRadius=5,
+                position=[0, 1.5, 0], children=[
+                    obj("Lip", [mesh("torus", radius=MOUTH_RADIUS, tubeRadius=3,
                                      segments=32, rings=8),
                                 renderer("Face/Lip_" + face_id, shadows=False)])]),
         ]),
+        obj("Mouth", position=mouth_pos, rotation=mouth_rot, children=[
+            obj("Opening", [mesh("disc", radius=MOUTH_WIDTH, segments=32),
+                            renderer("Face/MouthInner", shadows=False)],
+                position=[0, 1.5, 0], scale=[1, 1, 0.15], children=[
+                    obj("Lip", [mesh("torus", radius=MOUTH_WIDTH, tubeRadius=4,
+                                     segments=32, rings=8),
+                                renderer("Face/Lip_" + face_id, shadows=False)]),
+                    obj("Tongue", [mesh("sphere", radius=14, segments=12, rings=8),
+                                   renderer("Face/Tongue", shadows=False)],
+                        position=[0, 0.5, 12], scale=[1.2, 0.2, 0.8])]),
+        ]),
         eye_obj("L"), eye_obj("R"), cheek_obj("L"), cheek_obj("R"),
         sweat_obj("L"), sweat_obj("R"),
-        obj("Steam", active=False, position=[0, HEAD_RADIUS + 35, 10], children=[
+        obj("Steam", active=False, position=[0, HEAD_RADIUS + 25, -25], children=[
             obj("PuffL", [mesh("sphere", radius=16, segments=12, rings=8),
                           renderer("Face/Steam", shadows=False)], position=[-28, 0, 0]),
             obj("PuffR", [mesh("sphere", radius=13, segments=12, rings=8),
@@ -326,6 +344,7 @@ def materials():
     out = {
         "EyeWhite": {"shader": "Standard", "color": "#FFFFFF"},
         "MouthInner": {"shader": "Standard", "color": "#5A1420"},
+        "Tongue": {"shader": "Standard", "color": "#E8737A"},
         "Cheek": {"shader": "Standard", "color": CHEEK_REST},
         "Tint": {"shader": "Standard", "blend": "transparent", "color": TINT_CLEAR},
         "Sweat": {"shader": "Standard", "blend": "transparent", "color": [0.55, 0.8, 1.0, 0.85]},

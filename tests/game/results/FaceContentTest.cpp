@@ -110,20 +110,25 @@ TEST_F(FaceContentTest, ABiteWithoutAReactionGoesBackToIdle) {
 }
 
 // The goal block's MouthRoot is at (0, 3.2, -1.2) from the face; the model is built at 25x.
-TEST_F(FaceContentTest, TheMouthOpensWhereTheGoalFeedsTheSandwich) {
+// The sandwich goes in there; the mouth that chews sits on the front, below the eyes.
+TEST_F(FaceContentTest, TheOpeningIsWhereTheGoalFeedsTheSandwich) {
     const glm::vec3 mouthRoot = glm::normalize(glm::vec3(0.0f, 3.2f, -1.2f));
     for (const std::string& face : kFaces) {
         SCOPED_TRACE(face);
         sw::GameObject* model = sw::Instantiate("Face/" + face);
         ASSERT_TRUE(model);
-        const sw::Transform* mouth = model->transform()->Find("Body/Mouth");
-        ASSERT_TRUE(mouth);
-        EXPECT_GT(glm::dot(glm::normalize(mouth->position()), mouthRoot), 0.999f);
-        EXPECT_GT(glm::dot(mouth->up(), mouthRoot), 0.999f) << "the mouth faces out";
+        const sw::Transform* gullet = model->transform()->Find("Body/Gullet");
+        ASSERT_TRUE(gullet);
+        EXPECT_GT(glm::dot(glm::normalize(gullet->position()), mouthRoot), 0.999f);
+        EXPECT_GT(glm::dot(gullet->up(), mouthRoot), 0.999f) << "the opening faces out";
         const sw::Transform* eye = model->transform()->Find("Body/EyeL");
-        ASSERT_TRUE(eye);
-        EXPECT_LT(eye->position().z, 0.0f) << "eyes on the front";
+        const sw::Transform* mouth = model->transform()->Find("Body/Mouth");
+        ASSERT_TRUE(eye && mouth);
         EXPECT_LT(eye->position().x, 0.0f);
+        EXPECT_LT(eye->position().z, 0.0f) << "eyes on the front";
+        EXPECT_LT(mouth->position().z, 0.0f) << "the mouth on the front";
+        EXPECT_LT(mouth->position().y, eye->position().y) << "below the eyes";
+        EXPECT_GT(glm::dot(mouth->up(), glm::normalize(mouth->position())), 0.999f);
     }
 }
 
