@@ -19,6 +19,7 @@
 #include "game/skins/BreadSkinSetting.h"
 #include "game/skins/SkinPage.h"
 #include "game/skins/SkinSelectWindow.h"
+#include "game/results/UIResult.h"
 #include "game/stage/StageSceneManager.h"
 #include "publisher/SdkController.h"
 #include "services/EventContrl.h"
@@ -68,8 +69,8 @@ void HudManager::Reflect(sw::Fields<HudManager>& f) {
         .Field("MysteriousBreadRoot", &HudManager::MysteriousBreadRoot)
         .Field("ClaimBreadButton", &HudManager::ClaimBreadButton)
         .Field("ClaimBreadInfo", &HudManager::ClaimBreadInfo)
-        .Field("FailureLogo", &HudManager::FailureLogo)
-        .Field("RouletteController", &HudManager::RouletteController);
+        .Field("RouletteController", &HudManager::RouletteController)
+        .Field("ResultContents", &HudManager::ResultContents);
 }
 
 void HudManager::SetVisible(const sw::Ref<sw::GameObject>& object, bool visible) {
@@ -79,10 +80,6 @@ void HudManager::SetVisible(const sw::Ref<sw::GameObject>& object, bool visible)
 template <typename T>
 void HudManager::SetVisible(const sw::Ref<T>& component, bool visible) {
     if (T* c = component.Get()) c->gameObject()->SetActive(visible);
-}
-
-void HudManager::NotAvailable(const char* operation) {
-    sw::Log::Warning(std::string("HudManager::") + operation + ": not available yet");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -122,8 +119,8 @@ void HudManager::Start() {
     SetVisible(PlayButton, true);
     SetVisible(NextButton, false);
     SetVisible(ContinueButton, false);
-    SetVisible(FailureLogo, false);
     HideMysteriousGauge();
+    if (UIResult* panel = ResultContents.Get()) panel->Hide();
     SetVisible(LoadingInfo, false);
     EventContrl::Event("app_home_show");
 }
@@ -228,64 +225,84 @@ void HudManager::UpdateCoin(int coin) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Result panel: not part of this build yet. Hiding finds nothing shown; the failure logo is
-// the HUD's own until the panel carries it.
+// Result panel: every operation goes to the panel unchanged.
 
 void HudManager::OpenResult() {
-    NotAvailable("OpenResult");
+    if (UIResult* panel = ResultContents.Get()) panel->OpenResult();
+    SdkController::creatYsAD(true);
+    EventContrl::Event("self_ingame", {{"final", "0"}});
 }
 void HudManager::EnableMainObjects() {
-    NotAvailable("EnableMainObjects");
+    if (UIResult* panel = ResultContents.Get()) panel->EnableMainObjectAll();
 }
 void HudManager::DisplayMainObjects() {
-    NotAvailable("DisplayMainObjects");
+    if (UIResult* panel = ResultContents.Get()) panel->DisplayMainObjects();
 }
-void HudManager::HideMainObjects() {}
+void HudManager::HideMainObjects() {
+    if (UIResult* panel = ResultContents.Get()) panel->HideMainObjects();
+}
 void HudManager::OpenCompleteLogo() {
-    NotAvailable("OpenCompleteLogo");
+    if (UIResult* panel = ResultContents.Get()) panel->OpenCompleteLogo();
 }
-void HudManager::CloseCompleteLogo() {}
+void HudManager::CloseCompleteLogo() {
+    if (UIResult* panel = ResultContents.Get()) panel->CloseCompleteLogo();
+}
 void HudManager::OpenFailureLogo() {
-    SetVisible(FailureLogo, true);
+    if (UIResult* panel = ResultContents.Get()) panel->OpenFailureLogo();
 }
 void HudManager::CloseFailureLogo() {
-    SetVisible(FailureLogo, false);
+    if (UIResult* panel = ResultContents.Get()) panel->CloseFailureLogo();
 }
-void HudManager::OpenStar(int) {
-    NotAvailable("OpenStar");
+void HudManager::OpenStar(int num) {
+    if (UIResult* panel = ResultContents.Get()) panel->OpenStar(num);
 }
-void HudManager::CloseStar() {}
-void HudManager::HideStar() {}
-void HudManager::OpenSandwichName(const std::string&) {
-    NotAvailable("OpenSandwichName");
+void HudManager::CloseStar() {
+    if (UIResult* panel = ResultContents.Get()) panel->CloseStar();
 }
-void HudManager::HideSandwichName() {}
-void HudManager::ShowRewardCoin(int) {
-    NotAvailable("ShowRewardCoin");
+void HudManager::HideStar() {
+    if (UIResult* panel = ResultContents.Get()) panel->HideStar();
 }
-void HudManager::UpdateRewardCoin(int) {
-    NotAvailable("UpdateRewardCoin");
+void HudManager::OpenSandwichName(const std::string& name) {
+    if (UIResult* panel = ResultContents.Get()) panel->OpenName(name);
 }
-void HudManager::HideRewardCoin() {}
-void HudManager::ShowRewardAdPow(int) {
-    NotAvailable("ShowRewardAdPow");
+void HudManager::HideSandwichName() {
+    if (UIResult* panel = ResultContents.Get()) panel->HideName();
 }
-void HudManager::UpdateRewardAdPow(int) {
-    NotAvailable("UpdateRewardAdPow");
+void HudManager::ShowRewardCoin(int coin) {
+    if (UIResult* panel = ResultContents.Get()) panel->ShowRewardCoin(coin);
 }
-void HudManager::HideRewardAdPow() {}
+void HudManager::UpdateRewardCoin(int coin) {
+    if (UIResult* panel = ResultContents.Get()) panel->UpdateRewardCoin(coin);
+}
+void HudManager::HideRewardCoin() {
+    if (UIResult* panel = ResultContents.Get()) panel->HideRewardCoin();
+}
+void HudManager::ShowRewardAdPow(int pow) {
+    if (UIResult* panel = ResultContents.Get()) panel->ShowRewardAdPow(pow);
+}
+void HudManager::UpdateRewardAdPow(int pow) {
+    if (UIResult* panel = ResultContents.Get()) panel->UpdateRewardAdPow(pow);
+}
+void HudManager::HideRewardAdPow() {
+    if (UIResult* panel = ResultContents.Get()) panel->HideRewardAdPow();
+}
 
-sw::Coroutine HudManager::OpenResultFoodListCoroutine(std::vector<FoodType>) {
-    NotAvailable("OpenResultFoodListCoroutine");
-    co_return;
+sw::Coroutine HudManager::OpenResultFoodListCoroutine(std::span<const FoodType> foodList) {
+    if (UIResult* panel = ResultContents.Get()) co_await panel->OpenFoodListCoroutine(foodList);
 }
 
-void HudManager::CloseResultFoodList() {}
-void HudManager::HideResultFoodList() {}
-void HudManager::OpenFukidahi(int) {
-    NotAvailable("OpenFukidahi");
+void HudManager::CloseResultFoodList() {
+    if (UIResult* panel = ResultContents.Get()) panel->CloseFoodList();
 }
-void HudManager::HideFukidahi() {}
+void HudManager::HideResultFoodList() {
+    if (UIResult* panel = ResultContents.Get()) panel->HideFoodList();
+}
+void HudManager::OpenFukidahi(int face) {
+    if (UIResult* panel = ResultContents.Get()) panel->OpenFukidahi(face);
+}
+void HudManager::HideFukidahi() {
+    if (UIResult* panel = ResultContents.Get()) panel->HideFukidahi();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mysterious bonus

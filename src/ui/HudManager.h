@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,16 @@ class Transform;
 }  // namespace sw
 
 // The main screen-space HUD of "Main": home-screen buttons, counters, the loading hint and
-// the run's failure display and the roulette. The game controller and the result and bonus
-// sequences only call the operations below; button presses reach the controller through the
-// callback lists.
+// the result panel, the roulette and the skin-window and mysterious-bonus displays. The game
+// controller and the result and bonus sequences only call the operations below; button presses
+// reach the controller through the callback lists.
 //
-// The result panel, the skin window and the mysterious-bonus gauge are not part of this build
-// yet: operations that would show them log that they are not available and
-// change nothing; operations that hide them have nothing to hide.
+// Operations whose display is missing from the scene log nothing and change nothing.
 class RouletteController;
 class MysteriousGauge;
 class SkinSelectWindow;
 class StageSceneManager;
+class UIResult;
 
 class HudManager : public BaseGameObject {
     SW_COMPONENT(HudManager)
@@ -56,9 +56,9 @@ public:
     sw::Ref<sw::Transform> MysteriousBreadRoot;
     sw::Ref<sw::GameObject> ClaimBreadButton;
     sw::Ref<sw::GameObject> ClaimBreadInfo;
-    // Shown by Open/CloseFailureLogo while there is no result panel to carry it.
-    sw::Ref<sw::GameObject> FailureLogo;
     sw::Ref<::RouletteController> RouletteController;
+    // The result panel; the result operations below go to it unchanged.
+    sw::Ref<UIResult> ResultContents;
 
     // Button presses, for the game controller. Invoking an empty list does nothing.
     sw::Event<> OnClickStartButtonEvent;
@@ -116,7 +116,8 @@ public:
     void ShowRewardAdPow(int pow);
     void UpdateRewardAdPow(int pow);
     void HideRewardAdPow();
-    sw::Coroutine OpenResultFoodListCoroutine(std::vector<FoodType> foodList);
+    // Ends when the panel's food list is filled; the caller keeps foodList alive till then.
+    sw::Coroutine OpenResultFoodListCoroutine(std::span<const FoodType> foodList);
     void CloseResultFoodList();
     void HideResultFoodList();
     // `face` is the result face type's value.
@@ -163,7 +164,6 @@ private:
     static void SetVisible(const sw::Ref<sw::GameObject>& object, bool visible);
     template <typename T>
     static void SetVisible(const sw::Ref<T>& component, bool visible);
-    static void NotAvailable(const char* operation);
 
     sw::Ref<StageSceneManager> m_stageSceneManager;
 };

@@ -10,6 +10,7 @@
 #include "data/DebugOptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/results/UIResult.h"
 #include "game/runner/Player.h"
 #include "game/stage/StageOrderSetting.h"
 #include "services/GDPR_UI.h"
@@ -152,7 +153,7 @@ TEST_F(GameManagerTest, ContinueReplaysTheSameLevelThenAsksForTheFailInterstitia
     Runner()->Dead(Player::DeadType::Trap);
     Step();
     ASSERT_TRUE(Visible(Hud()->ContinueButton));
-    EXPECT_TRUE(Visible(Hud()->FailureLogo));
+    EXPECT_TRUE(Visible(Hud()->ResultContents.Get()->FailureLogo));
 
     publisher.asked.clear();
     Hud()->ContinueButton.Get()->GetComponent<sw::Button>()->Press();
@@ -161,7 +162,7 @@ TEST_F(GameManagerTest, ContinueReplaysTheSameLevelThenAsksForTheFailInterstitia
     EXPECT_EQ(Data::CurrentLevel(), level);
     EXPECT_EQ(Game()->Level(), level);
     EXPECT_FALSE(Visible(Hud()->ContinueButton));
-    EXPECT_FALSE(Visible(Hud()->FailureLogo));
+    EXPECT_FALSE(Visible(Hud()->ResultContents.Get()->FailureLogo));
     EXPECT_TRUE(Visible(Hud()->PlayButton));
     ASSERT_EQ(publisher.asked.size(), 1u);
     EXPECT_EQ(publisher.asked[0].placement, "game_fail");

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Generates the result panel: its sprites (assets/sprites/Result), the panel template
+(assets/prefabs/UI/UIResult.json) and the food list's display models
+(assets/prefabs/UI/ResultFood/<Food>.json, one per food kind, copied from the course look of
+the food templates in assets/prefabs/Food).
+
+Run from the repository root: python3 tools/results/make_result_panel.py [food template dir]
+"""
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+
+def food_types():
+    """FoodType's members in value order, read from the game's header."""
+    header = os.path.join(HERE, "..", "..", "src", "game", "runner", "FoodType.h")
+    with open(header, encoding="utf-8") as f:
+        body = f.read().split("enum class FoodType", 1)[1].split("};", 1)[0]
+    members = re.findall(r"([A-Z_]+) = (\d+),", body)
+    return [name for name, _ in sorted(members, key=lambda m: int(m[1]))]
+
+
+FOOD_TYPES = food_types()
+ROWS = 5
+# Result types in ResultFace order, with their label keys.
+BUBBLES = [("SUCCESS", "result.bubble_success"), ("HOT", "result.bubble_hot"),
+           ("YUCKY", "result.bubble_yucky"), ("HOT_EX", "result.bubble_hot_ex")]
+# The panel's world depth: far from the course, so the main camera never meets its models.
+PANEL_DEPTH = -50000
+# Food models lean back towards the panel's camera so flat foods read as discs.
+MODEL_TILT = [-55, 20, 0]
+
+SPRITES = {
+    "Bubble": {"width": 96, "height": 96, "border": [36, 36, 36, 36], "shape": "roundedRect",
+               "radius": 36, "color": "#FFFFFF"},
+    "Banner": {"width": 96, "height": 96, "border": [40, 40, 40, 40], "shape": "roundedRect",
+               "radius": 40, "color": "#FFFFFF"},
+    "Row": {"width": 64, "height": 64, "border": [24, 24, 24, 24], "shape": "roundedRect",
+            "radius": 24, "color": "#FFFFFF"},
+    "Coin": {"width": 128, "height": 128, "layers": [
+        {"shape": "circle", "color": "#F2A900"},
+        {"shape": "circle", "color": "#FFD34D", "size": [0.8, 0.8]},
+        {"shape": "star", "color": "#F2A900", "size": [0.5, 0.5]}]},
+    "Video": {"width": 96, "height": 96, "layers": [
+        {"shape": "roundedRect", "radius": 20, "color": "#FFFFFF"},
+        {"shape": "play", "color": "#2E7D32", "size": [0.5, 0.5]}]},
+}
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor),
+         "anchorMax": list(anchor_max or anchor), "anchoredPosition": list(pos),
+         "sizeDelta": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def full():
+    return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+
+
+def image(sprite=None, colour="#FFFFFF", raycast=False):
+    i = {"type": "Image", "color": colour, "raycastTarget": raycast}
+    if sprite:
+        i["sprite"] = sprite
+    return i
+
+
+def text(value, size, colour="#FFFFFF", align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": colour,
+            "alignment": align, "raycastTarget": False}
+
+
+def node(name, components, children=None, **extra):
+    o = {"name": name, "components": components}
+    o.update(extra)
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, key, value, size, colour, r, shadow="#00000080"):
+    """A localised label with a cast shadow, as the other menus draw them."""
+    return node(name, [r, {"type": "Localization", "key": key},
+                       {"type": "SetLocalization", "mainText": None,
+                        "castShadowText": None, "castShadowDistance": 6}],
+                [node("Shadow", [full(), text(value, size, shadow)]),
+                 node("Main", [full(), text(value, size, colour)])])
+
+
+def fix_label_paths(o, path=""):
+    """Points each label's SetLocalization at its own Main and Shadow children."""
+    here = o["name"] if not path else path + "/" + o["name"]
+    for c in o.get("components", []):
+        if c.get("type") == "SetLocalization":
+            c["mainText"] = here + "/Main"
+            if "castShadowText" in c:
+                c["castShadowText"] = here + "/Shadow"
+    for child in o.get("children", []):
+        fix_label_paths(child, here)
+
+
+def star_row(filled):
+    stars = []
+    for i in range(3):
+        lit = i < filled
+        stars.append(node("Star%d" % i, [rect((0.5, 0.5), ((i - 1) * 190, 20 if i == 1 else 0),
+                                              (180, 180) if i == 1 else (150, 150)),
+                                         image("UI/StarFilled" if lit else "UI/StarEmpty")]))
+    return node("Star%d" % filled, [full()], stars, active=False)
+
+
+def logo(name, key, value, colour, banner):
+    return node(name, [rect((0.5, 1), (0, -260), (860, 190)), image("Result/Banner", banner)],
+                [label("Label", key, value, 104, colour, full())], active=False)
+
+
+def bubble(index, name, key):
+    return node("Fukidashi_" + name, [rect((0.5, 0.5), (250, 330), (400, 170)),
+                                      image("Result/Bubble")],
+                [node("Tail", [rect((0.2, 0), (0, -10), (60, 60)), image("Result/Bubble")]),
+                 node("Text", [full(), {"type": "Localization", "key": key},
+                               {"type": "SetLocalization", "mainText": None}],
+                      [node("Main", [full(), text(key, 64, "#3A2A1A")])])],
+                active=False)
+
+
+def food_row(i):
+    return node("Row%d" % i,
+                [rect((0, 0.5), (190, 250 - i * 135), (300, 120)),
+                 image("Result/Row", "#FFFFFFB0"),
+                 {"type": "ResultFoodListItem", "FoodRoot": "FoodList/Row%d/FoodRoot" % i,
+                  "NumText": "FoodList/Row%d/Num" % i}],
+                [node("FoodRoot", [rect((0, 0.5), (70, 0), (110, 110))]),
+                 node("Num", [rect((1, 0.5), (-90, 0), (160, 100)),
+                              text("x 1", 56, "#3A2A1A", "MiddleLeft")])],
+                active=False)
+
+
+def panel():
+    bubbles = [bubble(i, n, k) for i, (n, k) in enumerate(BUBBLES)]
+    rows = [food_row(i) for i in range(ROWS)]
+    display = [{"DisplayObj": "Stars", "DisplayTime": 0.2, "Enable": True},
+               {"DisplayObj": "FoodList/Title", "DisplayTime": 0.3, "Enable": True}]
+    display += [{"DisplayObj": "FoodList/Row%d" % i, "DisplayTime": 0.45 + 0.15 * i,
+                 "Enable": True} for i in range(ROWS)]
+    children = [
+        logo("CompleteLogo", "result.complete", "COMPLETE!", "#FFD34D", "#E2573BE6"),
+        logo("FailureLogo", "result.failure", "FAILED", "#FFFFFF", "#5C6670E6"),
+        node("Stars", [rect((0.5, 1), (0, -470), (640, 200)), {"type": "ResultStar",
+              "StarList": ["Stars/Star1", "Stars/Star2", "Stars/Star3"]}],
+             [star_row(1), star_row(2), star_row(3)], active=False),
+        node("Name", [rect((0.5, 1), (0, -610), (1000, 100)),
+                      text("", 60, "#FFFFFF")], active=False),
+        node("FoodList", [rect((0, 0.5), (0, 0), (0, 0), anchor_max=(0, 0.5)),
+                          {"type": "ResultFoodList", "ResultContents": ".",
+                           "ItemList": ["FoodList/Row%d" % i for i in range(ROWS)],
+                           "FoodPrefabList": ["UI/ResultFood/%s" % n for n in FOOD_NAMES]}],
+             [label("Title", "result.food_list", "INGREDIENTS", 48, "#FFFFFF",
+                    rect((0, 0.5), (190, 370), (320, 80)))] + rows),
+    ] + bubbles + [
+        node("RewardCoin", [rect((0.5, 0), (0, 520), (520, 140)),
+                            image("Result/Banner", "#00000080")],
+             [node("Icon", [rect((0, 0.5), (80, 0), (110, 110)), image("Result/Coin")]),
+              node("Value", [rect((0.5, 0.5), (50, 0), (340, 120)),
+                             text("0", 84, "#FFD34D")])], active=False),
+        node("AdButton", [rect((0.5, 0), (0, 360), (560, 140)),
+                          image("Result/Banner", "#43A047"), {"type": "Button"}],
+             [node("Icon", [rect((0, 0.5), (75, 0), (90, 90)), image("Result/Video")]),
+              label("Label", "result.ad_button", "WATCH TO MULTIPLY", 36, "#FFFFFF",
+                    rect((0.5, 0.5), (40, 25), (420, 60))),
+              node("Pow", [rect((0.5, 0.5), (40, -30), (300, 70)),
+                           text("\u00d72", 60, "#FFFFFF")])], active=False),
+        # The panel's own camera: it looks at the panel's plane, one canvas unit to a world unit.
+        {"name": "CameraUI", "position": [0, 0, -1000],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 960,
+                         "nearClipPlane": 1, "farClipPlane": 2000}]},
+    ]
+    root = node("UIResult", [
+        full(),
+        {"type": "UIResult", "ResultStar": "Stars", "CompleteLogo": "CompleteLogo",
+         "FailureLogo": "FailureLogo", "NameText": "Name", "ResultFoodList": "FoodList",
+         "FukidashiList": ["Fukidashi_" + n for n, _ in BUBBLES], "CameraUI": "CameraUI",
+         "UIResult_DisplayObjs": ".", "RewardCoinContents": "RewardCoin",
+         "RewardCoinText": "RewardCoin/Value", "AdButton": "AdButton",
+         "AdPowText": "AdButton/Pow"},
+        {"type": "UIResult_DisplayObj", "UIResult_DisplayObjs": display},
+    ], children, position=[0, 0, PANEL_DEPTH])
+    root["comment"] = ("Generated by tools/results/make_result_panel.py. The result panel; "
+                       "place it active under the HUD canvas (the food list hides its rows "
+                       "when it first starts).")
+    for child in root["children"]:
+        fix_label_paths(child)
+    return root
+
+
+def strip(o):
+    """Keeps the look of a template object: meshes and renderers only."""
+    out = {"name": o["name"]}
+    for key in ("position", "rotation", "scale", "active"):
+        if key in o:
+            out[key] = o[key]
+    comps = [c for c in o.get("components", []) if c.get("type") in ("MeshFilter",
+                                                                       "MeshRenderer")]
+    if comps:
+        out["components"] = comps
+    kids = [strip(c) for c in o.get("children", [])]
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def food_models(food_dir):
+    by_type = {}
+    for file in sorted(os.listdir(food_dir)):
+        if not file.endswith(".json"):
+            continue
+        with open(os.path.join(food_dir, file), encoding="utf-8") as f:
+            t = json.load(f)
+        kind = next((c.get("Type") for c in t.get("components", [])
+                     if c.get("type") == "Food"), None)
+        look = next((c for c in t.get("children", []) if c["name"] == "OnStage"), None)
+        if kind in FOOD_TYPES and look is not None:
+            by_type[kind] = (file[:-5], look)
+    missing = [k for k in FOOD_TYPES if k not in by_type]
+    if missing:
+        sys.exit("no food template for " + ", ".join(missing))
+    models = []
+    for kind in FOOD_TYPES:
+        name, look = by_type[kind]
+        look = strip(look)
+        look["active"] = True
+        models.append((name, {"name": name, "comment": "Generated by "
+                              "tools/results/make_result_panel.py from prefabs/Food/%s." % name,
+                              "children": [{"name": "Pivot", "rotation": MODEL_TILT,
+                                            "children": [look]}]}))
+    return models
+
+
+def write(relative, data):
+    path = os.path.join(ASSETS, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+FOOD_NAMES = []
+
+
+def main():
+    food_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ASSETS, "prefabs", "Food")
+    for name, model in food_models(food_dir):
+        FOOD_NAMES.append(name)
+        write("prefabs/UI/ResultFood/%s.json" % name, model)
+    for name, sprite in SPRITES.items():
+        write("sprites/Result/%s.json" % name, sprite)
+    write("prefabs/UI/UIResult.json", panel())
+
+
+if __name__ == "__main__":
+    main()
