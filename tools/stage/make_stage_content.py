@@ -209,15 +209,11 @@ def goal_template():
                   [])
     trigger = {"name": "GoalTrigger", "tag": "Goal", "position": [0, 1.5, 14],
                "components": [{"type": "BoxCollider", "isTrigger": True, "size": [12, 4, 1]}]}
+    # The taster: ResultFace builds the selected face skin's model under Contents.
     face = {
         "name": "Face", "position": [0, -7, 27],
-        "components": [{"type": "MeshFilter", "mesh": {"shape": "sphere", "radius": 4}},
-                       {"type": "MeshRenderer", "materials": ["Stage/Face"]}],
-        "children": [{
-            "name": "MouthRoot", "position": [0, 3.2, -1.2],
-            "components": [{"type": "MeshFilter", "mesh": {"shape": "disc", "radius": 1.8}},
-                           {"type": "MeshRenderer", "materials": ["Stage/Mouth"],
-                            "shadowCastingMode": "Off"}]}],
+        "components": [{"type": "ResultFace", "ContentsRoot": "Face/Contents"}],
+        "children": [{"name": "Contents"}, {"name": "MouthRoot", "position": [0, 3.2, -1.2]}],
     }
     cameras = [
         {"name": "VCamera_Goal", "active": False, "position": [0, 8, 6],

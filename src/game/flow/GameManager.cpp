@@ -29,12 +29,15 @@
 #include "game/flow/ActionExtensions.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/IBaseGameObject.h"
+#include "game/results/ResultFace.h"
+#include "game/results/SandwichNaming.h"
 #include "game/runner/FollowTarget.h"
 #include "game/runner/Food.h"
 #include "game/runner/FoodCreate.h"
 #include "game/skins/BreadSkinPageSetting.h"
 #include "game/skins/BreadSkinSetting.h"
 #include "game/skins/MysteriousSkinSetting.h"
+#include "game/skins/RewardSetting.h"
 #include "game/skins/SkinPage.h"
 #include "game/stage/CameraController.h"
 #include "game/stage/GoalGrid.h"
@@ -64,6 +67,14 @@ constexpr const char* kCancelSkinPlacement = "level_win";
 // Goal face tilt while the sandwich drops in, and its duration.
 constexpr glm::vec3 kGoalFaceTilt{30.0f, 0.0f, 0.0f};
 constexpr float kGoalFaceTiltSeconds = 0.2f;
+
+// The result sequence: the sandwich is in once its upper slice is this far below the face;
+// then the waits between the reaction, the stars, the screen and the reward.
+constexpr float kMouthDepth = 1.0f;
+constexpr double kReactionSeconds = 1.7;
+constexpr double kJingleSeconds = 0.8;
+constexpr double kRewardSeconds = 1.5;
+constexpr double kRouletteAfterFoodListSeconds = 0.3;
 
 SoundManager* Sounds() {
     return SoundManager::Instance();
@@ -318,7 +329,7 @@ void GameManager::ReInitGame() {
     Show(VCamera_Game, true);
     if (::CameraController* framing = CameraController.Get()) framing->UpdateCamera(1.0f);
 
-    // The goal's result face is reset by the result sequence once faces exist.
+    if (ResultFace* face = CurrentResultFace()) face->ResetResult();
 
     if (FollowTarget* follow = FallCameraPos.Get()) follow->SetEnabled(true);
     Show(FallVCamera, false);
@@ -408,9 +419,14 @@ void GameManager::OnClickRetryButton() {
 void GameManager::OnClickAdSenseButton() {
     PlaySound_Cick();
     if (::HudManager* hud = HudManager.Get()) hud->CloseAdButton();
-    // The factor of the reward table comes with the skin catalogue; without it no video is
-    // requested, so nothing is shown that could not be paid.
-    sw::Log::Warning("GameManager: the reward multiplier is not available yet");
+    const sw::Ref<GameManager> self(this);
+    SdkController::creatVideoAd("shop_mfzs", [self](bool success) {
+        GameManager* g = self.Get();
+        if (!success || !g) return;
+        const RewardSetting* rewards = RewardSetting::Instance();
+        g->m_RewardCoin *= rewards ? rewards->ResultAdCoinPow : 1;
+        if (::HudManager* hud = g->HudManager.Get()) hud->UpdateRewardCoin(g->m_RewardCoin);
+    });
 }
 
 void GameManager::OnValueChangeSoundToggle(bool on) {
@@ -557,8 +573,27 @@ void GameManager::OnPlayerGetFood(Food* food) {
         if (SoundManager* sounds = Sounds()) sounds->PlaySound(SoundManager::SoundId::GetGoodFood);
         Haptic(HapticSetting::GetFoodGood());
     }
-    if (DebugOptions::Current().RealTimeFaceChange)
-        sw::Log::Warning("GameManager: the live goal face is not available yet");
+    if (DebugOptions::Current().RealTimeFaceChange) {
+        const DebugOptions& debug = DebugOptions::Current();
+        int n = 0, b = 0, h = 0;
+        if (const ::Player* player = Player.Get()) {
+            for (const sw::Ref<Food>& ref : player->GetFoodList()) {
+                const Food* item = ref.Get();
+                if (!item) continue;
+                ++n;
+                if (item->IsBad()) ++b;
+                if (item->IsHot()) ++h;
+            }
+        }
+        const float tasty = std::clamp(
+            static_cast<float>(n - b) / static_cast<float>(debug.RealTimeFaceChange_GoodMax) -
+                static_cast<float>(b) / static_cast<float>(debug.RealTimeFaceChange_BadMax),
+            -1.0f, 1.0f);
+        const float hot =
+            std::clamp(static_cast<float>(h) / static_cast<float>(debug.RealTimeFaceChange_HotMax),
+                       0.0f, 1.0f);
+        if (ResultFace* face = CurrentResultFace()) face->UpdateFaceBlend(tasty, hot);
+    }
 }
 
 void GameManager::OnPlayerDropFood(Food*) {
@@ -626,16 +661,77 @@ void GameManager::EndAttempt(AttemptOutcome outcome) {
     OnAttemptEnded.Invoke(outcome);
 }
 
+ResultFace* GameManager::CurrentResultFace() const {
+    GoalGrid* goal = CurrentGoal();
+    sw::GameObject* face = goal ? goal->ResultFace.Get() : nullptr;
+    return face ? face->GetComponent<ResultFace>() : nullptr;
+}
+
+void GameManager::CollectResultFood(std::vector<Food*>& stack, std::vector<Food*>& course) const {
+    if (const ::Player* player = Player.Get())
+        for (const sw::Ref<Food>& ref : player->GetFoodList())
+            if (Food* food = ref.Get()) stack.push_back(food);
+    if (const StageLayout* layout = GetCurrentStageLayout())
+        for (const FoodInfo& info : layout->m_FoodInfoList)
+            if (Food* food = info.Object.Get()) course.push_back(food);
+}
+
+namespace {
+
+std::vector<ResultEvaluation::Item> Items(std::span<Food* const> foods) {
+    std::vector<ResultEvaluation::Item> items;
+    items.reserve(foods.size());
+    for (const Food* food : foods)
+        if (food) items.push_back({food->Type, food->IsBad(), food->IsHot()});
+    return items;
+}
+
+}  // namespace
+
+int32_t GameManager::GetResultStar(std::span<Food* const> getFoodlist,
+                                   std::span<Food* const> allFoodlist) {
+    return ResultEvaluation::GetResultStar(Items(getFoodlist), Items(allFoodlist));
+}
+
+ResultFace::ResultType GameManager::GetResultFaceType(std::span<Food* const> getFoodlist,
+                                                      std::span<Food* const> allFoodlist) {
+    return ResultEvaluation::GetResultFaceType(Items(getFoodlist), Items(allFoodlist));
+}
+
+ResultFace::HotType GameManager::GetHotType(std::span<Food* const> getFoodlist) {
+    return ResultEvaluation::GetHotType(Items(getFoodlist));
+}
+
+void GameManager::ToResult(int star, bool hot, bool stageClear) {
+    if (GoalGrid* goal = CurrentGoal()) Show(goal->VCamera_Goal, false);
+    ::HudManager* hud = HudManager.Get();
+    if (hud) {
+        hud->OpenResult();
+        hud->DisplayMainObjects();
+        if (stageClear)
+            hud->OpenCompleteLogo();
+        else
+            hud->OpenFailureLogo();
+    }
+    std::vector<FoodType> types;
+    if (const ::Player* player = Player.Get())
+        for (const sw::Ref<Food>& ref : player->GetFoodList())
+            if (const Food* food = ref.Get()) types.push_back(food->Type);
+    m_lastResult.Name = SandwichNaming::GenerateName(types, star, hot);
+    if (hud) hud->OpenSandwichName(m_lastResult.Name);
+}
+
 sw::Coroutine GameManager::ResultDemoCoroutine() {
-    // The drop into the mouth and the switch to the result camera; the judgement, the
-    // result screen and the reward follow once they exist.
+    if (ResultFace* face = CurrentResultFace()) face->ResetFace();
+
+    // The sandwich drops into the mouth; there is no time-out.
     while (true) {
         GoalGrid* goal = CurrentGoal();
         ::Player* player = Player.Get();
         const sw::GameObject* face = goal ? goal->ResultFace.Get() : nullptr;
         const Food* upper = player ? player->GetTopToast() : nullptr;
         if (!face || !upper ||
-            upper->transform()->position().y <= face->transform()->position().y - 1.0f)
+            upper->transform()->position().y <= face->transform()->position().y - kMouthDepth)
             break;
         co_await sw::WaitForNextFrame();
     }
@@ -643,9 +739,81 @@ sw::Coroutine GameManager::ResultDemoCoroutine() {
         Show(goal->VCamera_Goal, false);
         Show(goal->VCamera_Result, true);
     }
-    sw::Log::Warning(
-        "GameManager: the result evaluation is not available yet; the level ends at the goal");
+
+    // Judged as the sandwich is now; values, so nothing is held across the waits.
+    std::vector<ResultEvaluation::Item> stack, course;
+    std::vector<FoodType> types;
+    {
+        std::vector<Food*> stackFood, courseFood;
+        CollectResultFood(stackFood, courseFood);
+        stack = Items(stackFood);
+        course = Items(courseFood);
+        for (const ResultEvaluation::Item& item : stack) types.push_back(item.FoodType);
+    }
+    m_lastResult = {};
+    m_lastResult.Face = ResultEvaluation::GetResultFaceType(stack, course);
+    m_lastResult.Hot = ResultEvaluation::GetHotType(stack);
+    if (ResultFace* face = CurrentResultFace())
+        face->StartResult(m_lastResult.Face, m_lastResult.Hot);
+    if (::HudManager* hud = HudManager.Get())
+        hud->OpenFukidahi(static_cast<int>(m_lastResult.Face));
+    co_await sw::WaitForSeconds(kReactionSeconds);
+
+    const int32_t star = ResultEvaluation::GetResultStar(stack, course);
+    const bool stageClear = ResultEvaluation::IsStageClear(star);
+    m_lastResult.Star = star;
+    m_lastResult.StageClear = stageClear;
+    if (SoundManager* sounds = Sounds())
+        sounds->PlaySound(stageClear ? SoundManager::SoundId::JingleSuccess
+                                     : SoundManager::SoundId::JingleFailure);
+    co_await sw::WaitForSeconds(kJingleSeconds);
+
+    if (::HudManager* hud = HudManager.Get()) {
+        hud->HideRewardCoin();
+        hud->HideRewardAdPow();
+        hud->EnableMainObjects();
+        co_await hud->OpenResultFoodListCoroutine(types);
+    }
+
+    const int32_t shown = ResultEvaluation::ShownStar(star, stageClear);
+    m_lastResult.ShownStar = shown;
+    if (::HudManager* hud = HudManager.Get()) hud->OpenStar(shown);
+    const bool hotFace = m_lastResult.Face == ResultFace::ResultType::HOT ||
+                         m_lastResult.Face == ResultFace::ResultType::HOT_EX;
+    ToResult(star, hotFace, stageClear);
+    co_await sw::WaitForSeconds(kRewardSeconds);
+
+    const bool roulette = OptionSetting::EnableRouletteBonus();
+    const RewardSetting* rewards = RewardSetting::Instance();
+    const int32_t coin = rewards ? rewards->GetStarCoin(shown) : 0;
+    m_RewardCoin = coin;
+    const ResultEvaluation::RewardPlan plan =
+        ResultEvaluation::PlanReward(coin, stageClear, roulette);
+    if (stageClear && roulette && !plan.ShowRoulette)
+        sw::Log::Warning("GameManager: the reward for " + std::to_string(shown) +
+                         " stars is 0; the Next button takes the roulette's place");
+    if (plan.ShowRoulette) {
+        co_await sw::WaitForSeconds(OptionSetting::RouletteAppearTime());
+        if (::HudManager* hud = HudManager.Get()) hud->CloseResultFoodList();
+        co_await sw::WaitForSeconds(kRouletteAfterFoodListSeconds);
+        if (::HudManager* hud = HudManager.Get()) hud->ShowRoulette(m_RewardCoin);
+    } else if (plan.ShowRewardCoin) {
+        if (::HudManager* hud = HudManager.Get()) {
+            hud->ShowRewardCoin(coin);
+            hud->ShowRewardAdPow(rewards ? rewards->ResultAdCoinPow : 1);
+        }
+    }
+
+    if (::HudManager* hud = HudManager.Get()) {
+        if (plan.OpenNextButton) hud->OpenNextButton();
+        if (plan.OpenContinueButton) hud->OpenContinueButton();
+    }
+    if (!stageClear) SendFirebaseEvent::SendFailureType("zero_star");
+    SendFirebaseEvent::SendLevelEnd(stageClear);
+
+    co_await sw::WaitForNextFrame();
     m_resultRunning = false;
+    OnResultShown.Invoke();
 }
 
 void GameManager::StartMysteriousBonus() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/coroutine/Coroutine.h"
 #include "engine/platform/HapticPattern.h"
 #include "game/flow/GameEvent.h"
+#include "game/flow/ResultEvaluation.h"
 #include "game/flow/SceneSingleton.h"
 #include "game/runner/FoodType.h"
 #include "game/runner/Player.h"
@@ -146,8 +148,29 @@ public:
     void OnNotificationClickCancelRoulette(GameEvent& ev);
 
     // --- result and mysterious bonus ---
+    // The judgement of the stack (bottom first, no bread) against the course's food.
+    static int32_t GetResultStar(std::span<Food* const> getFoodlist,
+                                 std::span<Food* const> allFoodlist);
+    static ResultFace::ResultType GetResultFaceType(std::span<Food* const> getFoodlist,
+                                                    std::span<Food* const> allFoodlist);
+    static ResultFace::HotType GetHotType(std::span<Food* const> getFoodlist);
+    // Opens the result screen: the result camera alone, the panel, the logo and the name.
+    void ToResult(int star, bool hot, bool stageClear);
     // The result sequence, started at the goal.
     sw::Coroutine ResultDemoCoroutine();
+
+    // What the last result showed; for tools and tests.
+    struct ResultInfo {
+        int32_t Star = 0;
+        int32_t ShownStar = 0;
+        ResultFace::ResultType Face = ResultFace::ResultType::SUCCESS;
+        ResultFace::HotType Hot = ResultFace::HotType::Red;
+        bool StageClear = false;
+        std::string Name;
+    };
+    const ResultInfo& LastResult() const { return m_lastResult; }
+    // Raised when the result sequence has opened its way on (Next, roulette or continue).
+    sw::Event<> OnResultShown;
     void StartMysteriousBonus();
     // The sequence between a result and the next level; it ends by advancing the level.
     sw::Coroutine MysteriousBonusDemoCoroutine();
@@ -189,7 +212,12 @@ private:
     void EndAttempt(AttemptOutcome outcome);
     void UpdateShowGdpr(bool value);
 
+    // The stack and the course as the result judges them.
+    void CollectResultFood(std::vector<Food*>& stack, std::vector<Food*>& course) const;
+    ResultFace* CurrentResultFace() const;
+
     int32_t m_Level = 0;
+    ResultInfo m_lastResult;
     std::map<std::string, StageLayout> m_StageLayoutList;
     float m_LastHapticTime = 0.0f;
     bool m_isShowOption = false;
