@@ -98,8 +98,8 @@ void BM_BootToPreparedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BootToPreparedLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The headless game autoplayed through 5 levels (the next level follows each goal, standing
-// in for the result screen) on stage-order bank range(0); the counter is the process's peak
+// The headless game autoplayed through 5 cleared levels (results, roulettes and bonus offers
+// included) on stage-order bank range(0); the counter is the process's peak
 // resident memory afterwards. The game stops early when a level fails 10 attempts in a row.
 void BM_HeadlessFiveLevelsPeakMemory(benchmark::State& state) {
     sw::Log::SetConsoleEnabled(false);
@@ -111,7 +111,7 @@ void BM_HeadlessFiveLevelsPeakMemory(benchmark::State& state) {
         sw::Prefs::SetInt("StageOrderBank", static_cast<int>(state.range(0)));
         HeadlessGame::ApplySeed(7);
         std::ostringstream out;
-        HeadlessGame game({.levels = 5, .json = true, .nextLevelAfterGoal = true}, out);
+        HeadlessGame game({.levels = 5, .json = true}, out);
         game.Play();
         goals = game.Goals();
         attempts = static_cast<int>(game.Attempts().size());

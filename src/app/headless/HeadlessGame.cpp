@@ -53,8 +53,10 @@ bool Visible(const sw::Ref<sw::GameObject>& object) {
 HeadlessGame::HeadlessGame(Options options, std::ostream& out) : m_options(options), m_out(out) {}
 
 HeadlessGame::~HeadlessGame() {
-    if (GameManager* game = Game(); game && m_attemptToken != 0)
-        game->OnAttemptEnded.Remove(m_attemptToken);
+    if (GameManager* game = Game()) {
+        if (m_attemptToken != 0) game->OnAttemptEnded.Remove(m_attemptToken);
+        if (m_resultToken != 0) game->OnResultShown.Remove(m_resultToken);
+    }
     if (m_busSubscribed)
         for (GameEventType type : kRouletteEvents)
             GameEventManager::RemoveEventHandle(type, GameEventHandle::Of(this, [](GameEvent&) {}));
@@ -93,6 +95,7 @@ bool HeadlessGame::Boot() {
             m_attemptToken = game->OnAttemptEnded.Add([this](GameManager::AttemptOutcome outcome) {
                 OnAttemptEnded(static_cast<int>(outcome));
             });
+            m_resultToken = game->OnResultShown.Add([this] { m_resultShown = true; });
             for (GameEventType type : kRouletteEvents)
                 GameEventManager::AppendEventHandle(
                     type,
@@ -129,10 +132,53 @@ void HeadlessGame::OnAttemptEnded(int outcome) {
     if (const Player* player = game ? game->Player.Get() : nullptr)
         for (const sw::Ref<Food>& food : player->GetFoodList())
             if (const Food* item = food.Get()) attempt.stack.push_back(item->Type);
+    m_attemptEnded = true;
+    if (attempt.outcome != "goal") {
+        Report(std::move(attempt));
+        return;
+    }
+    // The line waits for the level to end: the result, its payment and the bonus.
+    m_pendingAttempt = std::move(attempt);
+    m_pending = true;
+    m_pendingCleared = false;
+    m_resultShown = false;
+    m_adStep = AdStep::Idle;
+    m_adFrames = 0;
+}
+
+void HeadlessGame::Report(Attempt attempt) {
+    attempt.coins = Data::Coin();
     m_out << FormatAttempt(attempt, m_options.json) << '\n';
     m_out.flush();
     m_attempts.push_back(std::move(attempt));
-    m_attemptEnded = true;
+}
+
+int HeadlessGame::EndedLevel() const {
+    if (m_pending) return m_pendingAttempt.level;
+    return m_attempts.empty() ? 0 : m_attempts.back().level;
+}
+
+bool HeadlessGame::GiveUp(int level) {
+    if (++m_failuresInARow[level] < m_options.maxFailuresInARow) return false;
+    sw::Log::Warning("Headless: level " + std::to_string(level) + " failed " +
+                     std::to_string(m_options.maxFailuresInARow) + " attempts in a row");
+    m_giveUp = true;
+    return true;
+}
+
+bool HeadlessGame::EndGoalLevel() {
+    m_pending = false;
+    const int level = m_pendingAttempt.level;
+    const bool cleared = m_pendingCleared;
+    Report(std::move(m_pendingAttempt));
+    m_pendingAttempt = {};
+    if (!cleared) {
+        GiveUp(level);
+        return false;
+    }
+    ++m_goals;
+    m_failuresInARow[level] = 0;
+    return m_goals >= m_options.levels;
 }
 
 std::string HeadlessGame::FormatAttempt(const Attempt& attempt, bool json) {
@@ -144,12 +190,22 @@ std::string HeadlessGame::FormatAttempt(const Attempt& attempt, bool json) {
         nlohmann::ordered_json stack = nlohmann::ordered_json::array();
         for (FoodType type : attempt.stack) stack.push_back(sw::EnumToString(type));
         line["stack"] = stack;
+        if (attempt.hasResult) {
+            line["stars"] = attempt.stars;
+            line["face"] = attempt.face;
+            line["name"] = attempt.name;
+        }
+        line["coins"] = attempt.coins;
         return line.dump();
     }
     std::string text = "level " + std::to_string(attempt.level) + "  course " + attempt.course +
                        "  " + attempt.outcome + "  stack " + std::to_string(attempt.stack.size());
     for (size_t i = 0; i < attempt.stack.size(); ++i)
         text += (i == 0 ? ": " : ", ") + std::string(sw::EnumToString(attempt.stack[i]));
+    if (attempt.hasResult)
+        text += "  stars " + std::to_string(attempt.stars) + "  face " + attempt.face + "  name " +
+                attempt.name;
+    text += "  coins " + std::to_string(attempt.coins);
     return text;
 }
 
@@ -169,7 +225,7 @@ bool HeadlessGame::PressWhenShown(sw::GameObject* buttonObject, int& shownFrames
 void HeadlessGame::OnRouletteEvent(GameEvent& ev) {
     // The level of the result: the controller may already have moved on.
     RouletteTake take;
-    take.level = m_attempts.empty() ? 0 : m_attempts.back().level;
+    take.level = EndedLevel();
     take.claimed = ev.EventType == GameEventType::NotificationClickClimeRoulette;
     if (const int* amount = std::any_cast<int>(&ev.Param)) take.coins = *amount;
     sw::Log::Info("Headless: level " + std::to_string(take.level) + " roulette " +
@@ -200,7 +256,7 @@ bool HeadlessGame::TakeRoulette(HudManager& hud) {
         return true;
     }
     if (m_rouletteShownFrames < kPressDelayFrames) return true;
-    const int level = m_attempts.empty() ? 0 : m_attempts.back().level;
+    const int level = EndedLevel();
     sw::Button* claim = roulette->ClaimButton();
     if (ClaimsRoulette(level) && claim && claim->gameObject()->activeInHierarchy()) {
         m_rouletteClaimFrame = m_rouletteShownFrames;
@@ -209,6 +265,35 @@ bool HeadlessGame::TakeRoulette(HudManager& hud) {
         m_rouletteDeclined = true;
         decline->Press();
     }
+    return true;
+}
+
+bool HeadlessGame::TakeRewardAd(GameManager& game, HudManager& hud) {
+    switch (m_adStep) {
+        case AdStep::Done:
+            return false;
+        case AdStep::Waiting:
+            if (game.m_RewardCoin == m_adBaseCoin && ++m_adFrames <= kRouletteClaimFrames)
+                return true;
+            sw::Log::Info("Headless: level " + std::to_string(EndedLevel()) +
+                          " reward multiplied to " + std::to_string(game.m_RewardCoin) + " coins");
+            m_adStep = AdStep::Done;
+            return false;
+        case AdStep::Idle:
+            break;
+    }
+    if (!m_pending || !ClaimsRoulette(EndedLevel()) || !Visible(hud.AdButton)) {
+        m_adFrames = 0;
+        return false;
+    }
+    // The Next button shows with it: it waits while the advertisement is taken.
+    if (++m_adFrames < kPressDelayFrames) return true;
+    sw::Button* button = hud.AdButton.Get()->GetComponent<sw::Button>();
+    if (!button) return false;
+    m_adStep = AdStep::Waiting;
+    m_adFrames = 0;
+    m_adBaseCoin = game.m_RewardCoin;
+    button->Press();
     return true;
 }
 
@@ -322,34 +407,33 @@ HeadlessGame::Result HeadlessGame::Play() {
                     m_pilot.Step(*player, nullptr);
                     m_phase = Phase::Ended;
                     phaseFrames = 0;
-                    const Attempt& last = m_attempts.back();
-                    if (last.outcome == "goal") {
-                        ++m_goals;
-                        m_failuresInARow[last.level] = 0;
-                        if (m_goals >= m_options.levels) return Result::Finished;
-                    } else if (++m_failuresInARow[last.level] >= m_options.maxFailuresInARow) {
-                        sw::Log::Warning("Headless: level " + std::to_string(last.level) +
-                                         " failed " + std::to_string(m_options.maxFailuresInARow) +
-                                         " attempts in a row");
-                        return Result::GaveUp;
-                    }
+                    // A death ends its level at once; a goal once its result is over.
+                    if (!m_pending && GiveUp(EndedLevel())) return Result::GaveUp;
                 } else if (phaseFrames > kAttemptFrames) {
                     sw::Log::Error("Headless: an attempt ran past its time limit");
                     return Result::Stuck;
                 }
                 break;
             case Phase::Ended: {
-                // The way on: the continue button after a death, the roulette or the next
-                // button after a result, the answer to a skin offer, then the play button of
-                // the prepared level.
+                if (m_pending && m_resultShown && !m_pendingAttempt.hasResult) {
+                    const GameManager::ResultInfo& result = game->LastResult();
+                    m_pendingAttempt.hasResult = true;
+                    m_pendingAttempt.stars = result.ShownStar;
+                    m_pendingAttempt.face = sw::EnumToString(result.Face);
+                    m_pendingAttempt.name = result.Name;
+                    m_pendingCleared = result.StageClear;
+                }
+                // The way on: the continue button after a death or a failed result, the
+                // roulette or the next button after a cleared one, the answer to a skin offer,
+                // then the play button of the prepared level.
                 AnswerSkinOffer(*game, *hud, offerShown);
                 const bool roulette = TakeRoulette(*hud);
-                const bool waiting = game->IsResultRunning() || game->IsMysteriousBonusRunning();
-                const bool noWayOn = !roulette && !waiting && !Visible(hud->ContinueButton) &&
-                                     !Visible(hud->NextButton) && !Visible(hud->PlayButton) &&
-                                     phaseFrames > kPressDelayFrames;
                 if (Visible(hud->PlayButton)) {
+                    if (m_pending && EndGoalLevel()) return Result::Finished;
+                    if (m_giveUp) return Result::GaveUp;
                     m_phase = Phase::Home;
+                    phaseFrames = 0;
+                } else if (TakeRewardAd(*game, *hud)) {
                     phaseFrames = 0;
                 } else if (roulette) {
                     if (phaseFrames > kAfterGoalFrames) {
@@ -359,16 +443,6 @@ HeadlessGame::Result HeadlessGame::Play() {
                 } else if (PressWhenShown(hud->ContinueButton.Get(), continueShown) |
                            PressWhenShown(hud->NextButton.Get(), nextShown)) {
                     phaseFrames = 0;
-                } else if (noWayOn && m_options.nextLevelAfterGoal) {
-                    // As the result's Next button would: the mysterious bonus, then the level.
-                    if (phaseFrames > kResultStandInFrames) {
-                        game->StartMysteriousBonus();
-                        phaseFrames = 0;
-                    }
-                } else if (noWayOn) {
-                    // Nothing follows the goal while results are not part of this build.
-                    sw::Log::Info("Headless: nothing follows the goal; the game ends here");
-                    return Result::Finished;
                 } else if (phaseFrames > kAfterGoalFrames) {
                     sw::Log::Error("Headless: no way on after the attempt within the time limit");
                     return Result::Stuck;

@@ -22,20 +22,17 @@ class HudManager;
 
 // The game without a display, played by the autopilot: boots the first scene of the build
 // list exactly as the windowed game does, presses the HUD's buttons, steers with drags and
-// reports one line per level attempt. The clock steps by a fixed 1/60 s.
+// reports one line per level attempt: a death's at once, a goal's once its level is over (the
+// result paid, the roulette and the skin offer answered). The clock steps by a fixed 1/60 s.
 class HeadlessGame {
 public:
     struct Options {
-        // Goals to reach before the game ends.
+        // Cleared levels (goals whose result clears them) to reach before the game ends.
         int levels = 1;
         // One JSON object per line instead of readable text.
         bool json = false;
         // A level that fails this many attempts in a row ends the game.
         int maxFailuresInARow = 10;
-        // After a goal that the game follows with nothing (no result screen in this build),
-        // go on to the next level as the result's Next button would. For benchmarks and
-        // tools that need several levels; the command line never sets it.
-        bool nextLevelAfterGoal = false;
         // Every this many levels (0: never) the home screen's skin window is opened before
         // the run: a skin is bought when the coins cover the price, else an owned one is
         // selected.
@@ -58,14 +55,22 @@ public:
         std::string outcome;
         // Bottom first.
         std::vector<FoodType> stack;
+        // After a goal: the stars shown, the face's reaction and the sandwich's name.
+        bool hasResult = false;
+        int stars = 0;
+        std::string face{};
+        std::string name{};
+        // The coin balance once the attempt's level is over.
+        int coins = 0;
     };
 
     enum class Result : int32_t {
-        // Every goal asked for was reached, or the game offered no way on after a goal.
+        // Every cleared level asked for was reached.
         Finished = 0,
         // A level failed maxFailuresInARow attempts in a row.
         GaveUp = 3,
-        // The boot or an attempt ran past its time limit, or no scene could be loaded.
+        // The boot, an attempt or a result ran past its time limit, or no scene could be
+        // loaded.
         Stuck = 4,
         // afterStep asked to stop (the window closed).
         Stopped = 5,
@@ -74,13 +79,11 @@ public:
     static constexpr float kStep = 1.0f / 60.0f;
     // Frames the autopilot waits before pressing a button that appeared, like a person.
     static constexpr int kPressDelayFrames = 20;
-    // Time limits, in frames: booting, one attempt, and waiting for a way on after a goal.
+    // Time limits, in frames: booting, one attempt, and waiting for a way on after an
+    // attempt (a result takes about 7 s, the mysterious bonus up to 4 s more).
     static constexpr int kBootFrames = 60 * 60;
     static constexpr int kAttemptFrames = 60 * 180;
     static constexpr int kAfterGoalFrames = 60 * 30;
-    // With nextLevelAfterGoal: frames after a goal before the next level, as long as the
-    // result screen would take at least (the runner's slide into the mouth lasts 1 s).
-    static constexpr int kResultStandInFrames = 60 * 3;
 
     // A claim whose video never pays out (failed, skipped) gives way to a decline after this.
     static constexpr int kRouletteClaimFrames = 60 * 10;
@@ -132,10 +135,22 @@ private:
 
     void Step();
     void OnAttemptEnded(int outcome);
+    // Prints the attempt and keeps it, with the coins as they are now.
+    void Report(Attempt attempt);
+    // Counts a failed attempt of the level; true once it has failed too often in a row.
+    bool GiveUp(int level);
+    // Reports the goal's attempt once its level is over; true when enough levels are cleared.
+    bool EndGoalLevel();
+    // The level of the attempt whose way on is being taken.
+    int EndedLevel() const;
     // Presses the button on that object once it has been visible for kPressDelayFrames.
     bool PressWhenShown(sw::GameObject* buttonObject, int& shownFrames);
     // Takes a shown roulette once it has been up for kPressDelayFrames; false when none shows.
     bool TakeRoulette(HudManager& hud);
+    // Without the roulette: on the levels it would be claimed, presses the result's
+    // advertisement button and waits for the multiplied reward (or kRouletteClaimFrames);
+    // true while the Next button must wait for it.
+    bool TakeRewardAd(GameManager& game, HudManager& hud);
     void OnRouletteEvent(GameEvent& ev);
     std::string CurrentCourse() const;
     // One frame of the skin window visit; true once the window is closed again.
@@ -159,12 +174,24 @@ private:
     int m_goals = 0;
     int64_t m_frames = 0;
     bool m_attemptEnded = false;
+    // The goal whose line waits for the end of its level, and what its result showed.
+    bool m_pending = false;
+    Attempt m_pendingAttempt;
+    bool m_pendingCleared = false;
+    bool m_resultShown = false;
+    bool m_giveUp = false;
+    sw::EventToken m_resultToken = 0;
     bool m_busSubscribed = false;
     std::vector<RouletteTake> m_rouletteTakes;
     // The roulette on screen: frames it has shown, and the frame of the claim (-1: none yet).
     int m_rouletteShownFrames = 0;
     int m_rouletteClaimFrame = -1;
     bool m_rouletteDeclined = false;
+    // The result's advertisement button: not pressed yet, its video awaited, or done.
+    enum class AdStep { Idle, Waiting, Done };
+    AdStep m_adStep = AdStep::Idle;
+    int m_adFrames = 0;
+    int m_adBaseCoin = 0;
     std::vector<SkinAction> m_skinActions;
     ShopStep m_shopStep = ShopStep::Open;
     int m_shopFrames = 0;

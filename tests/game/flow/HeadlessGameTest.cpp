@@ -66,6 +66,9 @@ TEST_F(HeadlessGameTest, ASeedReplaysTheSameGame) {
     HeadlessGame::Result first{}, second{};
     std::vector<HeadlessGame::Attempt> a, b;
     const std::string outA = PlayOnce(11, first, a);
+    // A fresh data folder again: the first game stored its progress.
+    sw::Prefs::DeleteAll();
+    AppData::ResetInstance();
     const std::string outB = PlayOnce(11, second, b);
     EXPECT_EQ(first, second);
     EXPECT_EQ(outA, outB);
@@ -81,15 +84,31 @@ TEST_F(HeadlessGameTest, TheSeedIsStoredOnlyInAFreshDataFolder) {
 }
 
 TEST(HeadlessGameFormat, TextAndJsonLines) {
-    const HeadlessGame::Attempt attempt{3, "Stage03", "trap", {FoodType::TOMATO, FoodType::POOP}};
+    HeadlessGame::Attempt attempt{3, "Stage03", "trap", {FoodType::TOMATO, FoodType::POOP}};
+    attempt.coins = 40;
     EXPECT_EQ(HeadlessGame::FormatAttempt(attempt, false),
-              "level 3  course Stage03  trap  stack 2: TOMATO, POOP");
-    EXPECT_EQ(HeadlessGame::FormatAttempt(attempt, true),
-              R"({"level":3,"course":"Stage03","outcome":"trap","stack":["TOMATO","POOP"]})");
+              "level 3  course Stage03  trap  stack 2: TOMATO, POOP  coins 40");
+    EXPECT_EQ(
+        HeadlessGame::FormatAttempt(attempt, true),
+        R"({"level":3,"course":"Stage03","outcome":"trap","stack":["TOMATO","POOP"],"coins":40})");
     const HeadlessGame::Attempt empty{1, "Stage01", "fall", {}};
-    EXPECT_EQ(HeadlessGame::FormatAttempt(empty, false), "level 1  course Stage01  fall  stack 0");
+    EXPECT_EQ(HeadlessGame::FormatAttempt(empty, false),
+              "level 1  course Stage01  fall  stack 0  coins 0");
     EXPECT_EQ(HeadlessGame::FormatAttempt(empty, true),
-              R"({"level":1,"course":"Stage01","outcome":"fall","stack":[]})");
+              R"({"level":1,"course":"Stage01","outcome":"fall","stack":[],"coins":0})");
+
+    HeadlessGame::Attempt goal{2, "Stage02", "goal", {FoodType::EGG}};
+    goal.hasResult = true;
+    goal.stars = 3;
+    goal.face = "HOT";
+    goal.name = "辣鸡蛋三明治";
+    goal.coins = 130;
+    EXPECT_EQ(HeadlessGame::FormatAttempt(goal, false),
+              "level 2  course Stage02  goal  stack 1: EGG  stars 3  face HOT  name 辣鸡蛋三明治"
+              "  coins 130");
+    EXPECT_EQ(
+        HeadlessGame::FormatAttempt(goal, true),
+        R"({"level":2,"course":"Stage02","outcome":"goal","stack":["EGG"],"stars":3,"face":"HOT","name":"辣鸡蛋三明治","coins":130})");
 }
 
 }  // namespace

@@ -6,49 +6,44 @@
 #include "FlowTestWorld.h"
 #include "app/headless/HeadlessGame.h"
 #include "data/Data.h"
-#include "game/results/RouletteController.h"
+#include "game/skins/RewardSetting.h"
 
 namespace {
 
 class HeadlessRouletteTest : public FlowTestWorld {};
 
-// The autopilot takes the roulette after a result: the claim through the rewarded video on odd
-// levels, the decline on even ones. Where no result sequence of the game shows the roulette,
-// a stand-in shows it once the goal's sequence is over.
+// The autopilot takes the roulette each result shows: the claim through the rewarded video on
+// odd levels, the decline on even ones; either pays before the level's line is printed.
 TEST_F(HeadlessRouletteTest, ClaimsOnOddLevelsAndDeclinesOnEvenOnes) {
     std::ostringstream out;
     HeadlessGame::ApplySeed(7);
     HeadlessGame game({.levels = 3}, out);
-    ASSERT_TRUE(game.Boot());
-
-    int goalsShown = 0;
-    const auto hook = game.engine().AddHook(sw::FramePhase::AfterCoroutines, [&] {
-        GameManager* g = HeadlessGame::Game();
-        HudManager* hud = g ? g->HudManager.Get() : nullptr;
-        RouletteController* roulette = hud ? hud->RouletteController.Get() : nullptr;
-        const std::vector<HeadlessGame::Attempt>& attempts = game.Attempts();
-        int goals = 0;
-        for (const HeadlessGame::Attempt& a : attempts) goals += a.outcome == "goal";
-        if (!roulette || g->IsResultRunning() || goals == goalsShown) return;
-        goalsShown = goals;
-        if (!roulette->gameObject()->activeInHierarchy()) hud->ShowRoulette(30);
-    });
     const int coins = Data::Coin();
     const HeadlessGame::Result result = game.Play();
-    game.engine().RemoveHook(hook);
 
     EXPECT_EQ(result, HeadlessGame::Result::Finished);
     EXPECT_EQ(game.Goals(), 3);
+    std::vector<HeadlessGame::Attempt> goals;
+    for (const HeadlessGame::Attempt& a : game.Attempts())
+        if (a.outcome == "goal") goals.push_back(a);
     const std::vector<HeadlessGame::RouletteTake>& takes = game.RouletteTakes();
-    ASSERT_EQ(takes.size(), 2u) << "the third goal ends the game";
-    EXPECT_EQ(takes[0].level, 1);
-    EXPECT_TRUE(takes[0].claimed);
-    EXPECT_GE(takes[0].coins, 60);  // x2 at the least
-    EXPECT_EQ(takes[1].level, 2);
-    EXPECT_FALSE(takes[1].claimed);
-    EXPECT_EQ(takes[1].coins, 30);
-    EXPECT_EQ(Data::Coin(), coins + takes[0].coins + takes[1].coins);
-    EXPECT_EQ(Data::CurrentLevel(), 3);
+    ASSERT_EQ(takes.size(), 3u);
+    ASSERT_EQ(goals.size(), 3u);
+    int paid = 0;
+    for (size_t i = 0; i < takes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int base = RewardSetting::Instance()->GetStarCoin(goals[i].stars);
+        EXPECT_EQ(takes[i].level, static_cast<int>(i) + 1);
+        EXPECT_EQ(takes[i].claimed, HeadlessGame::ClaimsRoulette(takes[i].level));
+        if (takes[i].claimed)
+            EXPECT_GE(takes[i].coins, 2 * base) << "x2 at the least";
+        else
+            EXPECT_EQ(takes[i].coins, base);
+        paid += takes[i].coins;
+        EXPECT_EQ(goals[i].coins, coins + paid) << "the line shows the balance after the take";
+    }
+    EXPECT_EQ(Data::Coin(), coins + paid);
+    EXPECT_EQ(Data::CurrentLevel(), 4);
 }
 
 TEST(HeadlessRouletteRule, ClaimsOnOddLevels) {

@@ -15,12 +15,13 @@ namespace {
 class HeadlessSkinsTest : public FlowTestWorld {};
 
 TEST_F(HeadlessSkinsTest, TheAutopilotShopsAndAnswersSkinOffers) {
-    // Enough for one unlock (the second one on the first page costs 300).
+    // Enough for one unlock (the second one on the first page costs 300); results pay nothing.
+    WriteAsset("settings/RewardSetting.json",
+               R"({"StarCoin": [0, 0, 0, 0], "ResultAdCoinPow": 3, "SkinAdCoin": 150})");
     Data::SetCoin(300);
     std::ostringstream out;
     HeadlessGame::ApplySeed(3);
-    HeadlessGame game({.levels = 4, .json = true, .nextLevelAfterGoal = true, .shopEveryLevels = 2},
-                      out);
+    HeadlessGame game({.levels = 4, .json = true, .shopEveryLevels = 2}, out);
     ASSERT_TRUE(game.Boot());
     // Every cleared level fills the gauge: each one ends with an offer.
     ConfigData::SetLocalValue(Config::MysteriousFastRate, 100);
