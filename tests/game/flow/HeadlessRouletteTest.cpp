@@ -17,7 +17,7 @@ class HeadlessRouletteTest : public FlowTestWorld {};
 TEST_F(HeadlessRouletteTest, ClaimsOnOddLevelsAndDeclinesOnEvenOnes) {
     std::ostringstream out;
     HeadlessGame::ApplySeed(7);
-    HeadlessGame game({.levels = 3}, out);
+    HeadlessGame game({.levels = 3, .shopEveryLevels = 0}, out);
     const int coins = Data::Coin();
     const HeadlessGame::Result result = game.Play();
 

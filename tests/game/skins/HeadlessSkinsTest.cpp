@@ -32,8 +32,9 @@ TEST_F(HeadlessSkinsTest, TheAutopilotShopsAndAnswersSkinOffers) {
         actions.push_back(std::to_string(a.level) + " " + a.action);
     // Offers on odd levels are declined and on even ones claimed; the shop opens before the
     // runs of levels 2 and 4: a purchase first, then, without coins, another owned bread.
-    const std::vector<std::string> expected = {"1 decline", "2 buy", "2 claim", "3 decline",
-                                               "4 select"};
+    // The fourth level ends once its offer is answered.
+    const std::vector<std::string> expected = {"1 decline", "2 buy",    "2 claim",
+                                               "3 decline", "4 select", "4 claim"};
     EXPECT_EQ(actions, expected);
     const std::vector<std::string> owned = Data::Skin().HaveSkin;
     const auto owns = [&owned](const std::string& id) {
@@ -43,8 +44,8 @@ TEST_F(HeadlessSkinsTest, TheAutopilotShopsAndAnswersSkinOffers) {
         if (a.action != "decline") {
             EXPECT_TRUE(owns(a.skin)) << a.level << " " << a.skin;
         }
-    // The last declined skin was not claimed later.
-    EXPECT_FALSE(owns(game.SkinActions()[3].skin));
+    // A declined skin is offered again until it is owned.
+    EXPECT_EQ(game.SkinActions()[5].skin, game.SkinActions()[3].skin);
     EXPECT_EQ(Data::Coin(), 0);
     EXPECT_EQ(Data::SelectSkin(), game.SkinActions()[4].skin);
 }
