@@ -19,6 +19,7 @@
 #include "game/runner/Food.h"
 #include "game/runner/Player.h"
 #include "game/skins/RewardSetting.h"
+#include "publisher/SdkController.h"
 
 namespace {
 
@@ -217,6 +218,38 @@ TEST_F(ResultSequenceTest, AZeroRewardWithTheRouletteOnOpensTheNextButton) {
     ASSERT_TRUE(StepUntilPlay());
     EXPECT_EQ(Data::Coin(), coinsBefore);
     EXPECT_TRUE(Visible(Hud()->PlayButton));
+}
+
+// The advertisement button multiplies the pending reward only when its video pays out; the
+// Next button then pays what is shown.
+TEST_F(ResultSequenceTest, TheAdvertisementButtonMultipliesTheRewardWhenTheVideoPays) {
+    sw::Prefs::SetInt("EnableRouletteBonus", 0);
+    ASSERT_TRUE(Boot());
+    const int pow = RewardSetting::Instance()->ResultAdCoinPow;
+    for (const bool pays : {false, true}) {
+        SCOPED_TRACE(pays ? "the video pays" : "the video fails");
+        const int coinsBefore = Data::Coin();
+        PressPlay();
+        ASSERT_TRUE(RunToGoal());
+        WatchResult();
+        ASSERT_TRUE(Panel()->AdButton.Get()->activeSelf());
+        const int base = Game()->m_RewardCoin;
+        ASSERT_GT(base, 0);
+        // Videos are shown (not granted at once) and report the chosen result at their end.
+        SdkController::isAd = true;
+        sdk.setting().Channel = "vivo";
+        sdk.setting().DelaySeconds = 0.5f;
+        sdk.setting().Result = pays ? sw::AdResult::Success : sw::AdResult::Failed;
+        Panel()->AdButton.Get()->GetComponent<sw::Button>()->Press();
+        EXPECT_FALSE(Panel()->AdButton.Get()->activeSelf());
+        Step(kFps);
+        const int reward = pays ? base * pow : base;
+        EXPECT_EQ(Game()->m_RewardCoin, reward);
+        EXPECT_EQ(Panel()->RewardCoinText.Get()->text(), std::to_string(reward));
+        Hud()->NextButton.Get()->GetComponent<sw::Button>()->Press();
+        ASSERT_TRUE(StepUntilPlay());
+        EXPECT_EQ(Data::Coin(), coinsBefore + reward);
+    }
 }
 
 }  // namespace
