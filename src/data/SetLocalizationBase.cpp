@@ -73,4 +73,5 @@ void SetLocalizationBase::SetLocalize(sw::SystemLanguage language) {
     }
     if (sw::Image* picture = image.Get())
         if (const sw::Sprite* sprite = entry->UIImage()) picture->SetSprite(sprite->name());
+    onLocalized.Invoke();
 }

@@ -4,6 +4,7 @@
 
 #include "data/LocalizationBase.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/ui/Image.h"
@@ -26,6 +27,9 @@ public:
     glm::vec2 initOffsetMin{0.0f};
     glm::vec2 initOffsetMax{0.0f};
     glm::vec2 offsetCastShadow{0.0f};
+    // After an entry was applied: labels that fill in parts of their text (a product name)
+    // do it again here.
+    sw::Event<> onLocalized;
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 #include "data/ConfigData.h"
 #include "data/Data.h"
 #include "data/DataType.h"
+#include "data/SetLocalizationBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -74,11 +75,23 @@ std::string GDPR_UI::FormatProductName(const std::string& text, const std::strin
     return out;
 }
 
+void GDPR_UI::FillProductName(sw::Text* text) {
+    text->SetText(FormatProductName(text->text(), ApplicationSetting::ProductName()));
+}
+
 void GDPR_UI::Awake() {
-    const std::string productName = ApplicationSetting::ProductName();
-    for (const auto& label : needChangeProductNames)
-        if (sw::Text* text = label.Get())
-            text->SetText(FormatProductName(text->text(), productName));
+    for (const auto& label : needChangeProductNames) {
+        sw::Text* text = label.Get();
+        if (!text) continue;
+        FillProductName(text);
+        // A localised label gets its text again when it starts: the name goes in after.
+        if (auto* setter = text->GetComponent<SetLocalizationBase>()) {
+            const sw::Ref<sw::Text> ref(text);
+            setter->onLocalized.Add([ref] {
+                if (sw::Text* t = ref.Get()) FillProductName(t);
+            });
+        }
+    }
 
     const bool hidden = currentState() == GdprCheckState::Agree ||
                         !ConfigData::GetValue<bool>(Config::is_gdpr_countries) || isAtt;

@@ -96,6 +96,7 @@ public:
     }
 
 private:
+    static void FillProductName(sw::Text* text);
     void BindButtons();
     void BindToggle(sw::Toggle* toggle, bool stored, void (*store)(bool));
     void Show();
