@@ -8,6 +8,7 @@
 #include "data/ConfigData.h"
 #include "data/Data.h"
 #include "data/DataType.h"
+#include "data/SetLocalizationBase.h"
 #include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -150,6 +151,11 @@ TEST_F(GDPR_UITest, ProductNameFillsEveryPlaceholderAndNothingElse) {
         EXPECT_EQ(label->text().find("{0}"), std::string::npos) << label->text();
         EXPECT_NE(label->text().find("Stackwich"), std::string::npos) << label->text();
     }
+    // The labels are localised first (this device reads Japanese), then named.
+    EXPECT_EQ(dialog->needChangeProductNames.front()->text(), "Stackwichへようこそ");
+    dialog->needChangeProductNames.front()->GetComponent<SetLocalizationBase>()->SetLocalize(
+        sw::SystemLanguage::ChineseSimplified);
+    EXPECT_EQ(dialog->needChangeProductNames.front()->text(), "欢迎来到Stackwich");
 }
 
 TEST_F(GDPR_UITest, TogglesStartFromTheStoreAndStoreEveryChange) {
