@@ -24,8 +24,8 @@ const std::set<std::string> kDeveloperTemplates = {"UI/DebugWindow", "UI/EnableP
                                                    "UI/SimulatedAdOverlay", "UI/SimulatedNativeAd"};
 const std::set<std::string> kDeveloperObjects = {"SDKUseUI/debugBtn", "SDKUseUI/debugpenl"};
 
-// Texts that read the same in every language: the logo and the roulette's multipliers.
-const std::regex kSameInEveryLanguage(R"(STACKWICH|x[0-9]+)");
+// Texts that read the same in every language: the logo, multipliers and food counts.
+const std::regex kSameInEveryLanguage(R"(STACKWICH|(x|×) ?[0-9]+)");
 
 // Letters of any script: ASCII ones, and every character outside ASCII (CJK, kana).
 bool HasLetters(const std::string& text) {
@@ -124,9 +124,9 @@ TEST(FixedLabelsContentTest, TheCheckSeesLettersOfEveryScriptButNotNumbersOrTheL
         bool words;
     };
     const Case cases[] = {
-        {"PLAY", true},     {"<b>FAILED</b>", true},     {"开始", true},
-        {"スタート", true}, {"12 345", false},           {"<size=40>0</size>", false},
-        {"x5", false},      {"<b>STACKWICH</b>", false}, {"x5 coins", true},
+        {"PLAY", true},    {"<b>FAILED</b>", true},      {"开始", true},     {"スタート", true},
+        {"12 345", false}, {"<size=40>0</size>", false}, {"x5", false},      {"x 1", false},
+        {"×2", false},     {"<b>STACKWICH</b>", false},  {"x5 coins", true},
     };
     for (const Case& c : cases) EXPECT_EQ(HasLetters(c.text), c.words) << c.text;
 }
