@@ -18,11 +18,17 @@
 
 namespace {
 
-// Developer screens and stand-ins for the publisher's own views: the player never reads them.
-const std::set<std::string> kDeveloperTemplates = {"UI/DebugWindow", "UI/EnableProdDebug",
-                                                   "UI/CheckRemoteConfigItem",
-                                                   "UI/SimulatedAdOverlay", "UI/SimulatedNativeAd"};
-const std::set<std::string> kDeveloperObjects = {"SDKUseUI/debugBtn", "SDKUseUI/debugpenl"};
+// Developer screens and stand-ins for the publisher's own views, by object name wherever
+// they sit: the player never reads them.
+const std::set<std::string> kDeveloperObjects = {
+    "DebugWindow", "EnableProdDebug",    "CheckRemoteConfigItem", "debugBtn",
+    "debugpenl",   "SimulatedAdOverlay", "SimulatedNativeAd"};
+
+bool ForDevelopers(const sw::GameObject* go) {
+    for (const sw::Transform* t = go->transform(); t; t = t->parent())
+        if (kDeveloperObjects.count(t->gameObject()->name())) return true;
+    return false;
+}
 
 // Texts that read the same in every language: the logo, multipliers and food counts.
 const std::regex kSameInEveryLanguage(R"(STACKWICH|(x|×) ?[0-9]+)");
@@ -80,12 +86,9 @@ void CheckLabels(const std::string& file, const sw::GameObject& root,
             if (layer) localised.insert(layer);
     }
     for (const sw::Text* text : root.GetComponentsInChildren<sw::Text>(true)) {
-        const std::string path = PathOf(text->gameObject());
-        bool developer = false;
-        for (const std::string& prefix : kDeveloperObjects)
-            developer = developer || path.rfind(prefix, 0) == 0;
-        if (developer || localised.count(text) || !HasLetters(text->text())) continue;
-        ADD_FAILURE() << file << ": " << path << " shows \"" << text->text()
+        if (ForDevelopers(text->gameObject()) || localised.count(text) || !HasLetters(text->text()))
+            continue;
+        ADD_FAILURE() << file << ": " << PathOf(text->gameObject()) << " shows \"" << text->text()
                       << "\" in every language";
     }
 }
@@ -107,7 +110,7 @@ TEST(FixedLabelsContentTest, EveryWordOnScreenIsLocalisedInEveryTable) {
     while (!templates.empty()) {
         const std::string name = templates.back();
         templates.pop_back();
-        if (!seen.insert(name).second || kDeveloperTemplates.count(name)) continue;
+        if (!seen.insert(name).second) continue;
         std::string error;
         const std::unique_ptr<sw::GameObject> root = sw::Content::BuildTemplate(name, error);
         ASSERT_NE(root, nullptr) << error;
