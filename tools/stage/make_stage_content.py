@@ -348,18 +348,19 @@ COURSES = {
 }
 
 # The world's obstacle templates, placed clear of the food of their blocks (a blade that
-# reaches standing food knocks it off before the runner comes). Index len(blocks) is the
-# lead-in before the goal.
+# reaches standing food knocks it off before the runner comes). Blades cover half the
+# course's width and stand 2.5 units to one side: the runner steers past on the other half.
+# Index len(blocks) is the lead-in before the goal.
 OBSTACLES = {
     "Stage01": [(1, "World/Rock", (2.5, 0, 21.0), 0)],
     "Stage02": [(0, "World/Pole", (-2.5, 0, 12.5), 0), (2, "World/JumpPad", (0, 0, 15.0), 0),
                 (4, "World/Rock", (2.5, 0, 12.5), 0)],
-    "Stage03": [(0, "World/SwingBlade", (0, 0, 15.0), 0), (3, "World/Door", (0, 0, 14.0), 0),
+    "Stage03": [(0, "World/SwingBlade", (2.5, 0, 15.0), 0), (3, "World/Door", (0, 0, 14.0), 0),
                 (4, "World/Pole", (2.5, 0, 2.0), 0)],
-    "Stage04": [(2, "World/BladeTrap", (0, 0, 15.0), 0), (4, "World/MovingRock", (0, 0, 2.0), 0),
+    "Stage04": [(2, "World/BladeTrap", (2.5, 0, 15.0), 0), (4, "World/MovingRock", (0, 0, 2.0), 0),
                 (5, "World/Rock", (-2.5, 0, 12.5), 0)],
-    "Stage05": [(6, "World/SpinBlade", (0, 0, 10.0), 0), (2, "World/Pole", (2.5, 0, 2.0), 0),
-                (4, "World/SwingBlade", (0, 0, 21.0), 0), (5, "World/Rock", (0, 0, 12.5), 0)],
+    "Stage05": [(6, "World/SpinBlade", (-2.5, 0, 10.0), 0), (2, "World/Pole", (2.5, 0, 2.0), 0),
+                (4, "World/SwingBlade", (2.5, 0, 21.0), 0), (5, "World/Rock", (0, 0, 12.5), 0)],
 }
 
 BLOCK_COURSES = [
