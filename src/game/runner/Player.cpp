@@ -176,6 +176,13 @@ sw::CharacterController* Player::CharacterController() const {
 // Preparation and run state
 
 void Player::Initialize() {
+    // A goal slide or a knock-back hop still under way would carry the bread off the new
+    // course (and the hop would restart the run when it lands).
+    sw::Tweens::KillTarget(transform());
+    if (sw::Transform* root = FoodRoot.Get()) {
+        sw::Tweens::KillTarget(root);
+        root->SetLocalPosition(glm::vec3(0.0f));
+    }
     Show();
     UpdateConfig();
 

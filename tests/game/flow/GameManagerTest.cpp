@@ -215,6 +215,38 @@ TEST_F(GameManagerTest, SetGameLevelPreparesTheCourseWithoutStartingIt) {
     EXPECT_FALSE(Runner()->IsMove()) << "the run waits for the play button";
 }
 
+TEST_F(GameManagerTest, ALevelChangeEndsTheRunnersSlideAndHop) {
+    // The goal's slide into the mouth lasts 1 s and a knock-back hop 0.5 s; a level prepared
+    // in the meantime keeps the bread at the new course's start, idle.
+    struct Case {
+        const char* what;
+        void (*start)(Player&);
+    };
+    const Case cases[] = {
+        {"goal slide", [](Player& p) { p.Goal(); }},
+        {"knock-back hop", [](Player& p) { p.Drop(true); }},
+    };
+    ASSERT_TRUE(Boot());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game()->SetGameLevel(1);
+        Step();
+        PressPlay();
+        Step(30);
+        c.start(*Runner());
+        Step(10);
+        Game()->SetGameLevel(2);
+        Step();
+        const glm::vec3 start = Runner()->transform()->position();
+        Step(90);
+        const glm::vec3 now = Runner()->transform()->position();
+        EXPECT_NEAR(now.x, start.x, 1e-3f);
+        EXPECT_NEAR(now.z, start.z, 1e-3f);
+        EXPECT_FALSE(Runner()->IsMove());
+        EXPECT_EQ(Runner()->FoodRoot->localPosition(), glm::vec3(0.0f));
+    }
+}
+
 TEST_F(GameManagerTest, TheGameIsPausedWhileTheConsentWindowOrTheOptionMenuShows) {
     ASSERT_TRUE(Boot());
     GDPR_UI* consent = Game()->gdpr.Get();
