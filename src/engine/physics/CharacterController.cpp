@@ -124,7 +124,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     // Everything this move can touch (and the capsule itself) in line with the scene.
     const glm::vec3 reach = glm::abs(motion) + glm::vec3(r + 3.0f * skin + kEdgeRise) +
                             glm::vec3(0.0f, halfSegment + std::max(stepOffset, 0.0f), 0.0f);
-    world.SyncRegion(glm::min(c0, start) - reach, glm::max(c0, start) + reach);
+    world.SyncRegion(glm::min(c0, start) - reach, glm::max(c0, start) + reach,
+                     world.LayerMask(gameObject()->layer()));
 
     const glm::vec3 side(motion.x, 0.0f, motion.z);
     const float up = std::max(motion.y, 0.0f);

@@ -14,6 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PartitionedBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/PaintSource.h"
@@ -108,6 +109,24 @@ public:
 
 private:
     const uint32_t* masks_;
+};
+
+// Bullet refreshes the bounds of every active object before each step. The world's own sync
+// keeps those of colliders and kinematic bodies current (only the game moves them, and never
+// during a step), so only simulated bodies are left to Bullet.
+class PhysicsWorld::DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
+
+    void updateAabbs() override {
+        for (const Body& b : owner_.bodies_)
+            if (b.inWorld && !b.kinematic && b.body->isActive()) updateSingleAabb(b.body);
+    }
+
+private:
+    PhysicsWorld& owner_;
 };
 
 struct PhysicsWorld::MeshData {
@@ -229,10 +248,14 @@ PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : layerMasks_) m = kAllLayers;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<PartitionedBroadphase>(
+        [](const void* self, const btCollisionObject& o) {
+            return static_cast<const PhysicsWorld*>(self)->Quiet(o.getUserIndex2());
+        },
+        this);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(),
+                                             solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     // Static colliders sleep; we refresh their bounds ourselves when they move.
     world_->setForceUpdateAllAabbs(false);
@@ -456,6 +479,7 @@ void PhysicsWorld::Bind(int32_t slot, Binding binding, int32_t body) {
         const btTransform t = MakeTransform(e.position + offset, rot);
         e.object->setWorldTransform(t);
         e.object->setInterpolationWorldTransform(t);
+        ++layerObjects_[e.layer];
         world_->addCollisionObject(e.object, btBroadphaseProxy::DefaultFilter,
                                    btBroadphaseProxy::AllFilter);
         e.object->forceActivationState(binding == Binding::Static ? ISLAND_SLEEPING
@@ -475,6 +499,7 @@ void PhysicsWorld::Unbind(int32_t slot) {
         if (e.object->getBroadphaseHandle()) {
             WakeBodiesNear(*e.object);
             world_->removeCollisionObject(e.object);
+            --layerObjects_[e.layer];
         }
     } else if (e.binding == Binding::Child) {
         Body& b = bodies_[static_cast<size_t>(e.body)];
@@ -536,8 +561,9 @@ bool PhysicsWorld::MeshConvexFor(const Entry& e) const {
     const auto& m = static_cast<const MeshCollider&>(*e.collider);
     if (m.convex) return true;
     // Bullet cannot simulate concave shapes; a simulated body gets the hull.
+    if (e.collider->isTrigger) return false;
     const Mover* mover = MoverOf(e.collider->gameObject());
-    return mover && mover->rb && !mover->rb->isKinematic && !e.collider->isTrigger;
+    return mover && mover->rb && !mover->rb->isKinematic;
 }
 
 bool PhysicsWorld::BuildShape(Entry& e, const glm::vec3& scale, bool convex) {
@@ -643,10 +669,55 @@ void PhysicsWorld::Sync() {
     for (int32_t i = 0; i < static_cast<int32_t>(bodies_.size()); ++i)
         if (bodies_[static_cast<size_t>(i)].rb && bodies_[static_cast<size_t>(i)].wanted)
             SyncBody(i);
+    if (PopulatedLayers() != classifiedFor_) Reclassify();
     syncing_ = false;
 }
 
-void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max) {
+uint32_t PhysicsWorld::PopulatedLayers() const {
+    uint32_t bits = 0;
+    for (int i = 0; i < 32; ++i)
+        if (layerObjects_[i] > 0) bits |= 1u << i;
+    return bits;
+}
+
+bool PhysicsWorld::Quiet(int flags) const {
+    // The layer masks are symmetric: nothing in the world is on a layer that this one meets.
+    return (flags & kNoCollide) || (layerMasks_[LayerBits(flags)] & PopulatedLayers()) == 0;
+}
+
+bool PhysicsWorld::QueryMissesQuiet(uint32_t layerMask) const {
+    const uint32_t populated = PopulatedLayers();
+    if (populated != classifiedFor_) return false;
+    for (int l = 0; l < 32; ++l)
+        if ((layerMask & (1u << l)) && layerObjects_[l] > 0 && (layerMasks_[l] & populated) == 0)
+            return false;
+    // What else is quiet has no collider, and queries reject those.
+    return true;
+}
+
+PhysicsWorld::QuietSkip::QuietSkip(PhysicsWorld& world, uint32_t layerMask)
+    : broadphase_(*world.broadphase_) {
+    broadphase_.SetQueriesSkipQuiet(world.QueryMissesQuiet(layerMask));
+}
+
+PhysicsWorld::QuietSkip::~QuietSkip() {
+    broadphase_.SetQueriesSkipQuiet(false);
+}
+
+void PhysicsWorld::Reclassify() {
+    classifiedFor_ = PopulatedLayers();
+    auto refresh = [this](btCollisionObject* o) {
+        const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr;
+        if (p && PartitionedBroadphase::IsQuiet(p) != Quiet(o->getUserIndex2()))
+            world_->refreshBroadphaseProxy(o);
+    };
+    for (Entry& e : entries_)
+        if (e.binding == Binding::Static || e.binding == Binding::Moving) refresh(e.object);
+    for (Body& b : bodies_)
+        if (b.inWorld) refresh(b.body);
+}
+
+void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32_t layerMask) {
     if (structureDirty_) {
         Sync();
         return;
@@ -664,7 +735,10 @@ void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max) {
     } collect;
     regionScratch_.clear();
     collect.out = &regionScratch_;
-    broadphase_->aabbTest(ToBt(min), ToBt(max), collect);
+    {
+        const QuietSkip skip(*this, layerMask);
+        broadphase_->aabbTest(ToBt(min), ToBt(max), collect);
+    }
     // A body's colliders first: its shape is placed from their transforms.
     const size_t found = regionScratch_.size();
     for (size_t i = 0; i < found; ++i)
@@ -767,6 +841,8 @@ void PhysicsWorld::SyncEntry(int32_t slot) {
         return;
     }
     if (layer != e.layer) {
+        --layerObjects_[e.layer];
+        ++layerObjects_[layer];
         e.layer = layer;
         e.object->setUserIndex2(FilterFlags(e));
         world_->refreshBroadphaseProxy(e.object);
@@ -791,6 +867,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Body& b) {
             b.rb->angularVelocity_ = ToGlm(b.body->getAngularVelocity());
         }
         world_->removeRigidBody(b.body);
+        --layerObjects_[b.layer];
         b.inWorld = false;
     }
     b.dirty = true;
@@ -953,6 +1030,7 @@ void PhysicsWorld::RebuildBody(int32_t slot) {
     b.body->setInterpolationWorldTransform(placement);
     b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     SetCcd(b);
+    ++layerObjects_[b.layer];
     world_->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     ApplyBodySettings(b);
     if (b.kinematic) {
@@ -987,6 +1065,8 @@ void PhysicsWorld::SyncBody(int32_t slot) {
     GameObject* go = rb.gameObject();
     const int layer = go->layer() & 31;
     if (layer != b.layer) {
+        --layerObjects_[b.layer];
+        ++layerObjects_[layer];
         b.layer = layer;
         b.body->setUserIndex2((b.body->getUserIndex2() & ~(31 << kLayerShift)) |
                               (layer << kLayerShift));
@@ -1199,12 +1279,15 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     const float distance = std::min(maxDistance, 1e6f);
     const glm::vec3 dir = direction / len;
-    SyncRegion(glm::min(origin, origin + dir * distance),
-               glm::max(origin, origin + dir * distance));
+    SyncRegion(glm::min(origin, origin + dir * distance), glm::max(origin, origin + dir * distance),
+               layerMask);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * distance);
     RayCallback cb(from, to, layerMask, triggers);
-    world_->rayTest(from, to, cb);
+    {
+        const QuietSkip skip(*this, layerMask);
+        world_->rayTest(from, to, cb);
+    }
     if (!cb.hasHit()) return false;
     const int32_t e = EntryOf(cb.m_collisionObject, cb.childIndex);
     if (e < 0) return false;
@@ -1219,11 +1302,14 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                 std::vector<Collider*>& results, uint32_t layerMask,
                                 QueryTriggers triggers) {
     if (!(radius > 0.0f)) return 0;
-    SyncRegion(center - glm::vec3(radius), center + glm::vec3(radius));
+    SyncRegion(center - glm::vec3(radius), center + glm::vec3(radius), layerMask);
     querySphere_->setUnscaledRadius(radius);
     queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCallback cb(queryObject_.get(), layerMask, triggers);
-    world_->contactTest(queryObject_.get(), cb);
+    {
+        const QuietSkip skip(*this, layerMask);
+        world_->contactTest(queryObject_.get(), cb);
+    }
     int added = 0;
     for (int i = 0; i < cb.count; ++i) {
         const int32_t e = EntryOf(cb.hits[i].first, cb.hits[i].second);
@@ -1248,9 +1334,12 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, const glm::vec
     cb.ownerId = e.ownerId;
     cb.layerMask = layerMasks_[e.layer];
     cb.dir = ToBt(dir);
-    world_->convexSweepTest(static_cast<const btConvexShape*>(e.shape),
-                            btTransform(btQuaternion::getIdentity(), a),
-                            btTransform(btQuaternion::getIdentity(), b), cb, 0.0f);
+    {
+        const QuietSkip skip(*this, cb.layerMask);
+        world_->convexSweepTest(static_cast<const btConvexShape*>(e.shape),
+                                btTransform(btQuaternion::getIdentity(), a),
+                                btTransform(btQuaternion::getIdentity(), b), cb, 0.0f);
+    }
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * distance;
     const float nl = cb.m_hitNormalWorld.length();
@@ -1272,7 +1361,10 @@ bool PhysicsWorld::RaycastController(const CharacterController& cc, const glm::v
     cb.self = e.object;
     cb.ownerId = e.ownerId;
     cb.layerMask = layerMasks_[e.layer];
-    world_->rayTest(a, b, cb);
+    {
+        const QuietSkip skip(*this, cb.layerMask);
+        world_->rayTest(a, b, cb);
+    }
     if (!cb.hasHit()) return false;
     hit.distance = cb.m_closestHitFraction * distance;
     hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));

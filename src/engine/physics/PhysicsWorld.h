@@ -30,6 +30,7 @@ namespace sw {
 
 class Collider;
 class CharacterController;
+class PartitionedBroadphase;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -58,12 +59,15 @@ public:
     // The same for the colliders Bullet has in a box (done before each query and Move):
     // added and enabled colliders are always seen, changes to others only near the query
     // (a collider moved into the box from outside it is seen from the next step on).
-    void SyncRegion(const glm::vec3& min, const glm::vec3& max);
+    // Colliders on layers outside `layerMask` may be left behind.
+    void SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32_t layerMask = kAllLayers);
 
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
+    // The layers that `layer` collides with.
+    uint32_t LayerMask(int layer) const { return layerMasks_[layer & 31]; }
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers);
@@ -110,6 +114,7 @@ public:
     size_t currentOverlaps() const { return overlaps_.size(); }
 
     class OverlapFilter;
+    class DynamicsWorld;
     struct SweepCallback;
 
 private:
@@ -205,6 +210,24 @@ private:
     void WakeBodiesNear(const btCollisionObject& object);
     void RefreshAllProxies();
 
+    // Quiet objects (see PartitionedBroadphase) can pair with nothing in the world now.
+    uint32_t PopulatedLayers() const;
+    bool Quiet(int filterFlags) const;
+    void Reclassify();
+    // A query that meets only these layers cannot see a quiet object.
+    bool QueryMissesQuiet(uint32_t layerMask) const;
+    // Lets the broadphase leave the quiet tree out of the queries made in its scope.
+    class QuietSkip {
+    public:
+        QuietSkip(PhysicsWorld& world, uint32_t layerMask);
+        ~QuietSkip();
+        QuietSkip(const QuietSkip&) = delete;
+        QuietSkip& operator=(const QuietSkip&) = delete;
+
+    private:
+        PartitionedBroadphase& broadphase_;
+    };
+
     // Shapes.
     glm::vec4 DesiredParams(const Entry& e, const glm::vec3& scale) const;
     bool BuildShape(Entry& e, const glm::vec3& scale, bool convex);
@@ -221,7 +244,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<PartitionedBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<OverlapFilter> filter_;
@@ -246,6 +269,10 @@ private:
     std::vector<Ref<Component>> receivers_;
 
     uint32_t layerMasks_[32];
+    // Collision objects in the Bullet world per filter layer, and the layers that the quiet
+    // split was last decided for.
+    int layerObjects_[32] = {};
+    uint32_t classifiedFor_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     double accumulator_ = 0.0;
     int64_t stepsRun_ = 0;
