@@ -321,6 +321,8 @@ int32_t PhysicsWorld::AllocEntry(Collider& c) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     e = Entry{};
     e.collider = &c;
+    e.go = c.gameObject();
+    e.object3d = c.transform();
     e.ref = Ref<Collider>(&c);
     e.kind = c.shapeType();
     c.world_ = this;
@@ -495,6 +497,10 @@ void PhysicsWorld::Bind(int32_t slot, Binding binding, int32_t body) {
 
 void PhysicsWorld::Unbind(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
+    if (e.deferred) {
+        e.deferred = false;
+        --deferredEntries_;
+    }
     if (e.binding == Binding::Static || e.binding == Binding::Moving) {
         if (e.object->getBroadphaseHandle()) {
             WakeBodiesNear(*e.object);
@@ -662,9 +668,27 @@ void PhysicsWorld::Sync() {
     if (syncing_) return;
     syncing_ = true;
     structureDirty_ = false;
-    for (int32_t i = 0; i < static_cast<int32_t>(entries_.size()); ++i) {
-        const Entry& e = entries_[static_cast<size_t>(i)];
-        if (e.collider && (e.wanted || e.binding != Binding::None)) SyncEntry(i);
+    // Each collider's sync reads its component, object and transform, scattered in memory:
+    // ask for those of a collider a few places ahead while this one is done.
+    constexpr size_t kAhead = 6;
+    const auto prefetch = [](const Entry& e) {
+        if (!e.collider) return;
+        const auto* c = reinterpret_cast<const char*>(e.collider);
+        const auto* o = reinterpret_cast<const char*>(e.go);
+        const auto* t = reinterpret_cast<const char*>(e.object3d);
+        for (int line = 0; line < 3; ++line) {
+            __builtin_prefetch(c + 64 * line);
+            __builtin_prefetch(o + 64 * line);
+            __builtin_prefetch(t + 64 * line);
+        }
+    };
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < std::min(count, kAhead); ++i) prefetch(entries_[i]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetch(entries_[i + kAhead]);
+        const Entry& e = entries_[i];
+        if (e.collider && (e.wanted || e.binding != Binding::None))
+            SyncEntry(static_cast<int32_t>(i), true);
     }
     for (int32_t i = 0; i < static_cast<int32_t>(bodies_.size()); ++i)
         if (bodies_[static_cast<size_t>(i)].rb && bodies_[static_cast<size_t>(i)].wanted)
@@ -697,7 +721,18 @@ bool PhysicsWorld::QueryMissesQuiet(uint32_t layerMask) const {
 
 PhysicsWorld::QuietSkip::QuietSkip(PhysicsWorld& world, uint32_t layerMask)
     : broadphase_(*world.broadphase_) {
-    broadphase_.SetQueriesSkipQuiet(world.QueryMissesQuiet(layerMask));
+    const bool skip = world.QueryMissesQuiet(layerMask);
+    if (!skip) world.CatchUpDeferred();
+    broadphase_.SetQueriesSkipQuiet(skip);
+}
+
+void PhysicsWorld::CatchUpDeferred() {
+    if (deferredEntries_ == 0) return;
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    for (int32_t i = 0; i < static_cast<int32_t>(entries_.size()) && deferredEntries_ > 0; ++i)
+        if (entries_[static_cast<size_t>(i)].deferred) SyncEntry(i, false);
+    syncing_ = wasSyncing;
 }
 
 PhysicsWorld::QuietSkip::~QuietSkip() {
@@ -711,8 +746,14 @@ void PhysicsWorld::Reclassify() {
         if (p && PartitionedBroadphase::IsQuiet(p) != Quiet(o->getUserIndex2()))
             world_->refreshBroadphaseProxy(o);
     };
-    for (Entry& e : entries_)
-        if (e.binding == Binding::Static || e.binding == Binding::Moving) refresh(e.object);
+    for (int32_t i = 0; i < static_cast<int32_t>(entries_.size()); ++i) {
+        Entry& e = entries_[static_cast<size_t>(i)];
+        if (e.binding != Binding::Static && e.binding != Binding::Moving) continue;
+        refresh(e.object);
+        // It may pair from now on: bring its placement up to date before the step.
+        if (e.deferred && !PartitionedBroadphase::IsQuiet(e.object->getBroadphaseHandle()))
+            SyncEntry(i, false);
+    }
     for (Body& b : bodies_)
         if (b.inWorld) refresh(b.body);
 }
@@ -754,7 +795,7 @@ void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32
     syncing_ = false;
 }
 
-void PhysicsWorld::SyncEntry(int32_t slot) {
+void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     Collider& c = *e.collider;
     GameObject* go = c.gameObject();
@@ -779,6 +820,22 @@ void PhysicsWorld::SyncEntry(int32_t slot) {
         } else {
             want = Binding::Static;
         }
+    }
+
+    // A quiet moving collider matters to queries only: its placement and shape wait until a
+    // query may see it, as long as nothing that decides how it is bound has changed.
+    if (mayDefer && e.binding == Binding::Moving && want == Binding::Moving &&
+        trigger == e.trigger && owner == e.ownerId && layer == e.layer &&
+        PartitionedBroadphase::IsQuiet(e.object->getBroadphaseHandle())) {
+        if (!e.deferred) {
+            e.deferred = true;
+            ++deferredEntries_;
+        }
+        return;
+    }
+    if (e.deferred) {
+        e.deferred = false;
+        --deferredEntries_;
     }
 
     Transform* t = go->transform();

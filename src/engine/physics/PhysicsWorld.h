@@ -124,6 +124,8 @@ private:
 
     struct Entry {
         Collider* collider = nullptr;  // null: free slot
+        GameObject* go = nullptr;      // the collider's object and transform
+        Transform* object3d = nullptr;
         Ref<Collider> ref;
         ColliderShape kind{};
         bool wanted = false;  // enabled in an active object
@@ -147,6 +149,7 @@ private:
         bool meshConvex = false;
         bool meshWarned = false;
         bool shapeFailed = false;  // the mesh of meshRevision cannot be used
+        bool deferred = false;     // quiet: placement and shape not brought up to date
     };
 
     struct Body {
@@ -197,7 +200,9 @@ private:
     void RemoveMover(const GameObject* go, Rigidbody* rb);
     const Mover* FindMover(const GameObject* go) const;
     const Mover* MoverOf(const GameObject* go) const;
-    void SyncEntry(int32_t slot);
+    // mayDefer: a quiet collider may be left for CatchUpDeferred.
+    void SyncEntry(int32_t slot, bool mayDefer = false);
+    void CatchUpDeferred();
     void SyncBody(int32_t slot);
     void RebuildBody(int32_t slot);
     btCollisionShape* LayoutBody(Body& b, bool refill, float& mass, glm::vec3& inertia);
@@ -273,6 +278,7 @@ private:
     // split was last decided for.
     int layerObjects_[32] = {};
     uint32_t classifiedFor_ = 0;
+    int deferredEntries_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     double accumulator_ = 0.0;
     int64_t stepsRun_ = 0;
