@@ -221,9 +221,13 @@ def goal_template():
         {"name": "VCamera_Result", "active": False, "position": [0, -4, 14],
          "components": [{"type": "VirtualCamera", "Priority": 21, "LookAt": "Face"}]},
     ]
+    # Whatever falls into the mouth is swallowed: food touching it hides.
+    swallow = {"template": "World/HideTrigger", "name": "Swallow", "position": [0, -3.8, 25.8],
+               "overrides": [{"path": ".", "type": "BoxCollider", "center": [0, 0, 0],
+                              "size": [3, 1, 3]}]}
     goal = {"type": "GoalGrid", "MouthRoot": "Face/MouthRoot", "VCamera_Goal": "VCamera_Goal",
             "VCamera_Result": "VCamera_Result", "ResultFace": "Face"}
-    return block.template([trigger, face] + cameras, [goal])
+    return block.template([trigger, face, swallow] + cameras, [goal])
 
 
 # --- chaining (the block builder's rule: each block at the previous block's exit) ---------
@@ -251,14 +255,16 @@ def chain(names):
 
 def course_scene(stage_id, blocks, foods, obstacles=(), comment=""):
     placed = chain(blocks)
-    # Obstacles: (index into `blocks`, template, position and yaw in that block).
+    # Obstacles: (index into `blocks`, template, position and yaw in that block[, overrides]).
     traps = []
-    for k, (block, template, local, yaw) in enumerate(obstacles):
+    for k, (block, template, local, yaw, *overrides) in enumerate(obstacles):
         _, pos, block_yaw = placed[block + 2]
         inst = {"template": template, "name": "%s_%02d" % (template.split("/")[-1], k),
                 "position": vec(*add(pos, rot_y(block_yaw, local)))}
         if block_yaw + yaw:
             inst["rotation"] = vec(0, block_yaw + yaw, 0)
+        if overrides:
+            inst["overrides"] = overrides[0]
         traps.append(inst)
     grid_children = []
     food_children = []
@@ -351,12 +357,24 @@ COURSES = {
 # reaches standing food knocks it off before the runner comes). Blades cover half the
 # course's width and stand 2.5 units to one side: the runner steers past on the other half.
 # Index len(blocks) is the lead-in before the goal.
+# The gates tell the course's background which way the runner went.
+GATE_EVENTS = [{"path": ".", "type": "FoodCreate",
+                "EventOnPassGoodGate": [{"Target": "Stage/Background", "Message": "BGChangeGoodGate"}],
+                "EventOnPassBadGate": [{"Target": "Stage/Background", "Message": "BGChangeBadGate"}],
+                "EventOnInitGate": [{"Target": "Stage/Background", "Message": "ResetBackGrounds"}]}]
+# A puff over the start line clears as the first run gets going (it does not come back).
+START_PUFF = [{"path": ".", "type": "DestroyFromTime", "AliveTime": 3}]
 OBSTACLES = {
-    "Stage01": [(1, "World/Rock", (2.5, 0, 21.0), 0)],
+    "Stage01": [(1, "World/Rock", (2.5, 0, 21.0), 0),
+                (0, "World/Puff", (0, 1.5, 1.0), 0, START_PUFF),
+                (0, "World/Spinner", (-4.6, 0, 10.0), 0), (1, "World/Spinner", (4.6, 0, 5.0), 0),
+                (2, "World/Jitter", (4.6, 0, 10.0), 0), (1, "World/Jitter", (-4.6, 0, 25.0), 0)],
     "Stage02": [(0, "World/Pole", (-2.5, 0, 12.5), 0), (2, "World/JumpPad", (0, 0, 15.0), 0),
-                (4, "World/Rock", (2.5, 0, 12.5), 0)],
+                (4, "World/Rock", (2.5, 0, 12.5), 0),
+                (5, "World/GatePair", (0, 0, 3.0), 0, GATE_EVENTS)],
     "Stage03": [(0, "World/SwingBlade", (2.5, 0, 15.0), 0), (3, "World/Door", (0, 0, 14.0), 0),
-                (4, "World/Pole", (2.5, 0, 2.0), 0)],
+                (4, "World/Pole", (2.5, 0, 2.0), 0), (5, "World/SpinBlade", (-2.5, 0, 10.0), 0),
+                (3, "World/Spinner", (4.6, 0, 4.0), 0)],
     "Stage04": [(2, "World/BladeTrap", (2.5, 0, 15.0), 0), (4, "World/MovingRock", (0, 0, 2.0), 0),
                 (5, "World/Rock", (-2.5, 0, 12.5), 0)],
     "Stage05": [(6, "World/SpinBlade", (-2.5, 0, 10.0), 0), (2, "World/Pole", (2.5, 0, 2.0), 0),

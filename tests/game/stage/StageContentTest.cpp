@@ -19,14 +19,24 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/IBaseGameObject.h"
 #include "game/runner/Food.h"
+#include "game/runner/FoodCreate.h"
 #include "game/runner/FoodPoint.h"
 #include "game/runner/Player.h"
+#include "game/stage/AutoRotate.h"
+#include "game/stage/BGChangerOnGate.h"
+#include "game/stage/DestroyFromTime.h"
+#include "game/stage/Door.h"
+#include "game/stage/HitPole.h"
+#include "game/stage/RandomRotate.h"
+#include "game/stage/Rock.h"
 #include "game/stage/Rotator.h"
 #include "game/stage/SceneNo.h"
 #include "game/stage/SinMove.h"
 #include "game/stage/StageBlockSetting.h"
 #include "game/stage/StageOrderSetting.h"
 #include "game/stage/StageRandomSetting.h"
+#include "game/stage/TrapKnife.h"
+#include "game/stage/TriggerObject.h"
 
 namespace {
 
@@ -416,6 +426,83 @@ TEST_F(StageCourseContentTest, RandomCoursesOfManyLevelsCanBeRun) {
         EXPECT_GE(FoodCount(stage), 6u) << level;
         RunCourse(stage, "random level " + std::to_string(level));
     }
+}
+
+}  // namespace
+
+namespace {
+
+template <class T>
+bool HasOnCourse(const sw::GameObject& root) {
+    // Food spins on its own; a spinning prop must be more than that.
+    for (const T* c : root.GetComponentsInChildren<T>(true))
+        if (!c->gameObject()->template GetComponent<Food>()) return true;
+    return false;
+}
+
+bool HasTag(const sw::GameObject& root, const char* tag) {
+    for (const sw::Collider* c : root.GetComponentsInChildren<sw::Collider>(true))
+        if (c->gameObject()->CompareTag(tag)) return true;
+    return false;
+}
+
+// Over the first five levels of the bank a player meets every kind of obstacle and prop, and
+// every gate pair hides its food until its own gate is passed and tells the background.
+TEST_F(StageCourseContentTest, TheFirstLevelsShowEveryKindOfObstacleAndProp) {
+    StageSceneManager* manager = CreateManager();
+    manager->LoadAllStage();
+    ASSERT_TRUE(WaitDone(*manager));
+    ScopedRandomBuild randomBuild(true);
+    Data::SetSeed("7");
+    using Probe = bool (*)(const sw::GameObject&);
+    struct Kind {
+        const char* what;
+        Probe probe;
+        bool seen;
+    };
+    Kind kinds[] = {
+        {"Rock", HasOnCourse<Rock>, false},
+        {"HitPole", HasOnCourse<HitPole>, false},
+        {"Door", HasOnCourse<Door>, false},
+        {"TrapKnife", HasOnCourse<TrapKnife>, false},
+        {"TriggerObject", HasOnCourse<TriggerObject>, false},
+        {"SinMove", HasOnCourse<SinMove>, false},
+        {"Rotator", HasOnCourse<Rotator>, false},
+        {"AutoRotate", HasOnCourse<AutoRotate>, false},
+        {"RandomRotate", HasOnCourse<RandomRotate>, false},
+        {"DestroyFromTime", HasOnCourse<DestroyFromTime>, false},
+        {"gate pair", HasOnCourse<FoodCreate>, false},
+        {"jump pad", [](const sw::GameObject& r) { return HasTag(r, "Jump"); }, false},
+        {"Hide trigger", [](const sw::GameObject& r) { return HasTag(r, "Hide"); }, false},
+    };
+    for (int level = 1; level <= 5; ++level) {
+        Data::SetCurrentLevel(level);
+        manager->ChangeScene(level);
+        StageData* stage = manager->GetCurrentStageData();
+        ASSERT_NE(stage, nullptr) << level;
+        for (Kind& kind : kinds) kind.seen = kind.seen || kind.probe(*stage->gameObject());
+        for (const FoodCreate* gates :
+             stage->TrapRoot->gameObject()->GetComponentsInChildren<FoodCreate>(true)) {
+            const std::string what =
+                "level " + std::to_string(level) + " " + gates->gameObject()->name();
+            EXPECT_FALSE(gates->GoodFoodList().empty()) << what;
+            EXPECT_FALSE(gates->BadFoodList().empty()) << what;
+            for (const auto* list : {&gates->GoodFoodList(), &gates->BadFoodList()})
+                for (const sw::Ref<Food>& food : *list) {
+                    EXPECT_TRUE(food->InitialHide) << what;
+                    EXPECT_FALSE(food->gameObject()->activeSelf()) << what;
+                }
+            for (const auto* events : {&gates->EventOnPassGoodGate, &gates->EventOnPassBadGate,
+                                       &gates->EventOnInitGate}) {
+                ASSERT_EQ(events->size(), 1u) << what;
+                const sw::GameObject* target = events->front().Target.Get();
+                EXPECT_TRUE(target && target->GetComponent<BGChangerOnGate>() &&
+                            target->transform()->IsChildOf(stage->transform()))
+                    << what << " is not bound to its course's background";
+            }
+        }
+    }
+    for (const Kind& kind : kinds) EXPECT_TRUE(kind.seen) << kind.what << " is on none of them";
 }
 
 }  // namespace
