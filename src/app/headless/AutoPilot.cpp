@@ -1,6 +1,7 @@
 #include "app/headless/AutoPilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/runner/Food.h"
 #include "game/runner/Player.h"
+#include "game/stage/Rotator.h"
+#include "game/stage/SinMove.h"
 #include "game/stage/StageData.h"
 #include "game/stage/TriggerObject.h"
 #include "game/stage/WayPointMove.h"
@@ -43,6 +46,10 @@ constexpr float kCentrePull = 0.03f;
 constexpr float kInertia = 0.06f;
 // Projections farther off the path than this many half-widths are scenery, not course.
 constexpr float kOffPath = 2.0f;
+// A swing is read over this many seconds either side of the runner's arrival, in this many
+// steps: the arrival estimate is rough and the runner needs time to pass the blade.
+constexpr float kSwingWindow = 0.35f;
+constexpr int kSwingSamples = 7;
 constexpr int kFinger = 0;
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -89,9 +96,20 @@ void AutoPilot::Collect(Player& player, StageData& stage) {
         if (!t) continue;
         for (sw::Collider* c : t->gameObject()->GetComponentsInChildren<sw::Collider>(true)) {
             const sw::GameObject* go = c->gameObject();
-            if (go->CompareTag("Trap") || go->CompareTag("Wall") ||
-                go->GetComponent<TriggerObject>())
-                m_hazards.emplace_back(c);
+            if (!go->CompareTag("Trap") && !go->CompareTag("Wall") &&
+                !go->GetComponent<TriggerObject>())
+                continue;
+            Hazard hazard;
+            hazard.collider = sw::Ref<sw::Collider>(c);
+            for (sw::Transform* up = c->transform(); up; up = up->parent()) {
+                if (auto* swing = up->gameObject()->GetComponent<SinMove>();
+                    swing && !hazard.swing.Get() && swing->Contents.Get() &&
+                    c->transform()->IsChildOf(swing->Contents.Get()))
+                    hazard.swing = sw::Ref<SinMove>(swing);
+                if (!hazard.rotor.Get() && up->gameObject()->GetComponent<Rotator>())
+                    hazard.rotor = sw::Ref<sw::Transform>(up);
+            }
+            m_hazards.push_back(hazard);
         }
     }
 }
@@ -131,9 +149,11 @@ AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNo
     return best;
 }
 
-void AutoPilot::PlaceHazard(const sw::Collider& collider, float distanceNow) {
-    const sw::GameObject* go = collider.gameObject();
-    if (!collider.enabled() || !go->activeInHierarchy()) return;
+void AutoPilot::PlaceHazard(const Hazard& hazard, float distanceNow, float speed) {
+    const sw::Collider* collider = hazard.collider.Get();
+    if (!collider) return;
+    const sw::GameObject* go = collider->gameObject();
+    if (!collider->enabled() || !go->activeInHierarchy()) return;
     float weight = kHazard;
     if (const auto* trigger = go->GetComponent<TriggerObject>()) {
         if (trigger->Message == "CreateFoodGood")
@@ -144,6 +164,26 @@ void AutoPilot::PlaceHazard(const sw::Collider& collider, float distanceNow) {
             return;
     }
     const sw::Transform* t = go->transform();
+    // The collider as points with a radius each: box corners, or a sphere's centre.
+    std::array<glm::vec3, 8> points{};
+    size_t count = 0;
+    float radius = 0.0f;
+    if (const auto* box = dynamic_cast<const sw::BoxCollider*>(collider)) {
+        const glm::vec3 h = box->size * 0.5f;
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y,
+                                   (k & 4) ? h.z : -h.z};
+            points[count++] = t->TransformPoint(box->center + corner);
+        }
+    } else if (const auto* sphere = dynamic_cast<const sw::SphereCollider*>(collider)) {
+        const glm::vec3 s = t->lossyScale();
+        points[count++] = t->TransformPoint(sphere->center);
+        radius = sphere->radius * std::max({s.x, s.y, s.z});
+    } else {
+        points[count++] = t->TransformPoint(collider->center);
+        radius = 1.0f;
+    }
+
     Item item;
     item.weight = weight;
     item.distance = std::numeric_limits<float>::max();
@@ -151,34 +191,41 @@ void AutoPilot::PlaceHazard(const sw::Collider& collider, float distanceNow) {
     item.ofsMin = std::numeric_limits<float>::max();
     item.ofsMax = std::numeric_limits<float>::lowest();
     bool any = false;
-    const auto add = [&](const glm::vec3& p, float radius) {
+    const auto add = [&](const glm::vec3& p, float r) {
         const PathPoint at = Project(p, distanceNow);
         if (!at.valid) return;
         any = true;
-        const float pad = (radius + m_reach + kHazardMargin) * at.scale;
-        item.distance = std::min(item.distance, at.distance - radius);
-        dMax = std::max(dMax, at.distance + radius);
+        const float pad = (r + m_reach + kHazardMargin) * at.scale;
+        item.distance = std::min(item.distance, at.distance - r);
+        dMax = std::max(dMax, at.distance + r);
         item.ofsMin = std::min(item.ofsMin, at.offset - pad);
         item.ofsMax = std::max(item.ofsMax, at.offset + pad);
     };
-    if (const auto* box = dynamic_cast<const sw::BoxCollider*>(&collider)) {
-        const glm::vec3 h = box->size * 0.5f;
-        for (int k = 0; k < 8; ++k) {
-            const glm::vec3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y,
-                                   (k & 4) ? h.z : -h.z};
-            add(t->TransformPoint(box->center + corner), 0.0f);
+    if (const sw::Transform* rotor = hazard.rotor.Get()) {
+        const glm::vec3 hub = rotor->position();
+        float reach = radius;
+        for (size_t k = 0; k < count; ++k)
+            reach = std::max(reach, glm::length(Flat(points[k] - hub)) + radius);
+        add(hub, reach);
+    } else if (const SinMove* swing = hazard.swing.Get(); swing && swing->Contents.Get()) {
+        const PathPoint now = Project(t->position(), distanceNow);
+        const float arrival =
+            now.valid && speed > 0.0f ? std::max(now.distance - distanceNow, 0.0f) / speed : 0.0f;
+        const glm::vec3 here = swing->Contents->position();
+        for (int s = 0; s < kSwingSamples; ++s) {
+            const float when = arrival - kSwingWindow +
+                               2.0f * kSwingWindow * static_cast<float>(s) / (kSwingSamples - 1);
+            const glm::vec3 shift = swing->PositionAt(swing->m_Count + std::max(when, 0.0f)) - here;
+            for (size_t k = 0; k < count; ++k) add(points[k] + shift, radius);
         }
-    } else if (const auto* sphere = dynamic_cast<const sw::SphereCollider*>(&collider)) {
-        const glm::vec3 s = t->lossyScale();
-        add(t->TransformPoint(sphere->center), sphere->radius * std::max({s.x, s.y, s.z}));
     } else {
-        add(t->TransformPoint(collider.center), 1.0f);
+        for (size_t k = 0; k < count; ++k) add(points[k], radius);
     }
     if (!any || dMax < distanceNow - 1.0f) return;
     m_items.push_back(item);
 }
 
-void AutoPilot::PlaceItems(float distanceNow) {
+void AutoPilot::PlaceItems(float distanceNow, float speed) {
     m_items.clear();
     for (const sw::Ref<Food>& ref : m_food) {
         const Food* food = ref.Get();
@@ -200,8 +247,7 @@ void AutoPilot::PlaceItems(float distanceNow) {
         }
         m_items.push_back(item);
     }
-    for (const sw::Ref<sw::Collider>& ref : m_hazards)
-        if (const sw::Collider* c = ref.Get()) PlaceHazard(*c, distanceNow);
+    for (const Hazard& hazard : m_hazards) PlaceHazard(hazard, distanceNow, speed);
 }
 
 float AutoPilot::ChooseTarget(float ofsNow, float distanceNow) const {
@@ -238,7 +284,7 @@ void AutoPilot::Step(Player& player, StageData* stage) {
     const size_t index = std::min<size_t>(static_cast<size_t>(std::max(here.WayPointIndex, 0)),
                                           m_cumulative.size() - 1);
     const float distanceNow = m_cumulative[index] + here.Offset;
-    PlaceItems(distanceNow);
+    PlaceItems(distanceNow, way->MoveSpeed);
     m_target = ChooseTarget(player.OfsX(), distanceNow);
     const float error = m_target - player.OfsX();
     // Half the error per frame: settles without overshooting although the drag lands a frame late.

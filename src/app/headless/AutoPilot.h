@@ -8,9 +8,11 @@
 
 namespace sw {
 class Collider;
+class Transform;
 }
 class Food;
 class Player;
+class SinMove;
 class StageData;
 
 // Steers the runner as a player would: one finger dragged sideways through the runner's own
@@ -52,8 +54,16 @@ private:
     };
 
     void Collect(Player& player, StageData& stage);
-    void PlaceItems(float distanceNow);
-    void PlaceHazard(const sw::Collider& collider, float distanceNow);
+    void PlaceItems(float distanceNow, float speed);
+    // A hazard and what moves it: a swing is read where it will be when the runner gets
+    // there, a rotor as the whole disc its blades sweep.
+    struct Hazard {
+        sw::Ref<sw::Collider> collider;
+        sw::Ref<SinMove> swing;
+        sw::Ref<sw::Transform> rotor;
+    };
+
+    void PlaceHazard(const Hazard& hazard, float distanceNow, float speed);
     PathPoint Project(const glm::vec3& world, float distanceNow) const;
     float ChooseTarget(float ofsNow, float distanceNow) const;
     void Drag(Player& player, float delta);
@@ -65,7 +75,7 @@ private:
     // The course's food and hazards, found once per attempt and placed on the path every
     // frame (blades move); m_items is this frame's view, reused without reallocating.
     std::vector<sw::Ref<Food>> m_food;
-    std::vector<sw::Ref<sw::Collider>> m_hazards;
+    std::vector<Hazard> m_hazards;
     std::vector<Item> m_items;
     bool m_collected = false;
     // The runner's trigger radius, world units.
