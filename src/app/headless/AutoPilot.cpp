@@ -33,12 +33,15 @@ constexpr float kHazardMargin = 0.4f;
 // Lane scan step and the largest offset change asked for in one frame.
 constexpr float kLaneStep = 0.25f;
 constexpr float kMaxStepPerFrame = 0.2f;
+// Samples either side of a bad item's place along the way to a lane; the runner is taken to
+// slide at its fastest there, which brings it soonest into the item's reach.
+constexpr int kWaySamples = 8;
 // Below this the finger lifts (a resting finger would keep the last drag step going).
 constexpr float kDeadBand = 0.02f;
 // Weights of what lies in a lane.
 constexpr float kGoodFood = 1.0f;
 constexpr float kHotFood = 0.3f;
-constexpr float kBadFood = -3.0f;
+constexpr float kBadFood = -8.0f;
 constexpr float kHazard = -12.0f;
 constexpr float kGoodGate = 2.0f;
 constexpr float kBadGate = -4.0f;
@@ -231,17 +234,23 @@ void AutoPilot::PlaceItems(float distanceNow, float speed) {
         const Food* food = ref.Get();
         if (!food || !food->gameObject()->activeInHierarchy() || food->Parent()) continue;
         const PathPoint at = Project(food->transform()->position(), distanceNow);
-        if (!at.valid || at.distance < distanceNow - 0.5f || at.distance > distanceNow + kLookAhead)
+        // Good food is aimed at; bad food is given the whole touching distance and more, and
+        // is kept in view until the runner is out of its reach again.
+        const float touch = food->IdleColliderRadius + m_reach;
+        const float behind = food->IsBad() ? touch + kHazardMargin : 0.5f;
+        if (!at.valid || at.distance < distanceNow - behind ||
+            at.distance > distanceNow + kLookAhead)
             continue;
         Item item;
         item.distance = at.distance;
-        // Good food is aimed at; bad food is given the whole touching distance and more.
-        const float touch = food->IdleColliderRadius + m_reach;
         const float pad = touch * kFoodShare * at.scale;
         item.ofsMin = at.offset - pad;
         item.ofsMax = at.offset + pad;
         item.weight = food->IsBad() ? kBadFood : (Food::IsHot(food->Type) ? kHotFood : kGoodFood);
         if (food->IsBad()) {
+            item.onTheWay = true;
+            item.centre = at.offset;
+            item.radius = (touch + kHazardMargin) * at.scale;
             item.ofsMin = at.offset - (touch + kHazardMargin) * at.scale;
             item.ofsMax = at.offset + (touch + kHazardMargin) * at.scale;
         }
@@ -250,16 +259,31 @@ void AutoPilot::PlaceItems(float distanceNow, float speed) {
     for (const Hazard& hazard : m_hazards) PlaceHazard(hazard, distanceNow, speed);
 }
 
-float AutoPilot::ChooseTarget(float ofsNow, float distanceNow) const {
+float AutoPilot::ChooseTarget(float ofsNow, float distanceNow, float rate) const {
     float best = ofsNow;
     float bestScore = std::numeric_limits<float>::lowest();
     for (float lane = -kMaxOffset; lane <= kMaxOffset + 1e-4f; lane += kLaneStep) {
         float score = -kCentrePull * std::fabs(lane) - kInertia * std::fabs(lane - ofsNow);
+        // Where the runner will be on its way to the lane, sliding at `rate`: bad food between
+        // here and the lane is met on the way.
+        const float change = lane - ofsNow;
+        const auto offsetAt = [&](float ahead) {
+            const float reach = ahead * rate;
+            return std::fabs(change) <= reach ? lane : ofsNow + std::copysign(reach, change);
+        };
         for (const Item& item : m_items) {
             const float ahead = item.distance - distanceNow;
             if (ahead > kLookAhead) continue;
             const float nearness = 1.0f / (1.0f + std::max(ahead, 0.0f) / 4.0f);
-            if (lane >= item.ofsMin && lane <= item.ofsMax) score += item.weight * nearness;
+            bool met = lane >= item.ofsMin && lane <= item.ofsMax;
+            if (item.onTheWay)
+                for (int k = -kWaySamples; k <= kWaySamples && !met; ++k) {
+                    const float along = item.radius * static_cast<float>(k) / kWaySamples;
+                    if (ahead + along < 0.0f) continue;  // already behind the runner
+                    const float across = offsetAt(ahead + along) - item.centre;
+                    met = along * along + across * across < item.radius * item.radius;
+                }
+            if (met) score += item.weight * nearness;
         }
         if (score > bestScore) {
             bestScore = score;
@@ -285,7 +309,10 @@ void AutoPilot::Step(Player& player, StageData* stage) {
                                           m_cumulative.size() - 1);
     const float distanceNow = m_cumulative[index] + here.Offset;
     PlaceItems(distanceNow, way->MoveSpeed);
-    m_target = ChooseTarget(player.OfsX(), distanceNow);
+    // The drag moves the offset at most kMaxStepPerFrame a frame, less as it settles.
+    const float perFrame = way->MoveSpeed * sw::Time::deltaTime();
+    const float rate = perFrame > 0.0f ? kMaxStepPerFrame / perFrame : kEdgeOffset;
+    m_target = ChooseTarget(player.OfsX(), distanceNow, rate);
     const float error = m_target - player.OfsX();
     // Half the error per frame: settles without overshooting although the drag lands a frame late.
     Drag(player, std::clamp(0.5f * error, -kMaxStepPerFrame, kMaxStepPerFrame));

@@ -9,7 +9,7 @@
 namespace sw {
 class Collider;
 class Transform;
-}
+}  // namespace sw
 class Food;
 class Player;
 class SinMove;
@@ -43,6 +43,11 @@ private:
         float ofsMax = 0.0f;
         // > 0 attracts, < 0 repels.
         float weight = 0.0f;
+        // Bad food is avoided on the way to a lane as well, not only in it: the runner must
+        // not come within `radius` (offset units) of its place.
+        bool onTheWay = false;
+        float centre = 0.0f;
+        float radius = 0.0f;
     };
     // A place on the path: distance from its start and sideways offset (edge lines at +-5).
     struct PathPoint {
@@ -65,7 +70,8 @@ private:
 
     void PlaceHazard(const Hazard& hazard, float distanceNow, float speed);
     PathPoint Project(const glm::vec3& world, float distanceNow) const;
-    float ChooseTarget(float ofsNow, float distanceNow) const;
+    // `rate`: how far sideways (offset units) the runner can get per unit of path.
+    float ChooseTarget(float ofsNow, float distanceNow, float rate) const;
     void Drag(Player& player, float delta);
     void Lift();
 
