@@ -48,8 +48,8 @@ void Camera::OnDisable() {
 
 float Camera::aspect() const {
     if (aspectOverride_ > 0.0f) return aspectOverride_;
-    return static_cast<float>(std::max(pixelWidth, 1)) /
-           static_cast<float>(std::max(pixelHeight, 1));
+    return static_cast<float>(std::max(pixelWidth, 1)) * std::max(rect.z, 1e-6f) /
+           (static_cast<float>(std::max(pixelHeight, 1)) * std::max(rect.w, 1e-6f));
 }
 
 glm::vec2 Camera::HalfExtents() const {

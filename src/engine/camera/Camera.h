@@ -4,9 +4,15 @@
 
 #include "engine/camera/Ray.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Reflection.h"
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
 namespace sw {
+
+// What a camera does to the output before it draws: the sky, a flat colour, only the depth
+// (it draws over the cameras before it), or nothing.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 // Sees the world from its transform: it looks along the transform's forward (+Z), world +X
 // appears to the right and +Y up. Screen points are pixels from the bottom-left corner of
@@ -23,22 +29,39 @@ public:
     // Output size in pixels; the app sets it for its window (SetScreenSize).
     int pixelWidth = 540;
     int pixelHeight = 960;
+    // Drawing order among cameras: lower first.
+    float depth = 0.0f;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};  // for SolidColor
+    // Bit n set: objects on layer n are seen.
+    int cullingMask = -1;
+    // The part of the output drawn into, normalised: x, y (from the bottom left), width, height.
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
 
     static void Reflect(Fields<Camera>& f) {
         f.Field("fieldOfView", &Camera::fieldOfView)
             .Field("nearClipPlane", &Camera::nearClipPlane)
             .Field("farClipPlane", &Camera::farClipPlane)
             .Field("orthographic", &Camera::orthographic)
-            .Field("orthographicSize", &Camera::orthographicSize);
+            .Field("orthographicSize", &Camera::orthographicSize)
+            .Field("depth", &Camera::depth)
+            .Field("clearFlags", &Camera::clearFlags)
+            .Field("backgroundColor", &Camera::backgroundColor)
+            .Field("cullingMask", &Camera::cullingMask)
+            .Field("rect", &Camera::rect);
     }
 
     // The enabled camera on an object tagged "MainCamera", else the first enabled camera;
     // nullptr when there is none.
     static Camera* main();
+    // Whether objects on `layer` are seen.
+    bool Sees(int layer) const {
+        return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask) >> layer & 1u);
+    }
     // Output size of every camera, and of cameras made later.
     static void SetScreenSize(int width, int height);
 
-    // Width over height of the output unless overridden with SetAspect.
+    // Width over height of the camera's part of the output unless overridden with SetAspect.
     float aspect() const;
     void SetAspect(float value) { aspectOverride_ = value; }
     void ResetAspect() { aspectOverride_ = 0.0f; }
@@ -77,3 +100,7 @@ private:
 };
 
 }  // namespace sw
+
+SW_ENUM_NAMES(sw::CameraClearFlags, {"Skybox", sw::CameraClearFlags::Skybox},
+              {"SolidColor", sw::CameraClearFlags::SolidColor},
+              {"Depth", sw::CameraClearFlags::Depth}, {"Nothing", sw::CameraClearFlags::Nothing})
