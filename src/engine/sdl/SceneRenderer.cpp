@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,8 @@ constexpr int kShadowMapSize = 2048;
 constexpr int kShadowUnit = 0;
 // Below this alpha a transparent colour or wash shows nothing.
 constexpr float kInvisibleAlpha = 1.0f / 512.0f;
+// Fog range for cameras that have none.
+constexpr float kNoFog = 1e30f;
 
 // Per-instance inputs follow the mesh's own (0-3).
 constexpr uint32_t kModel = 4;       // 4 columns: 4-7
@@ -170,7 +173,7 @@ void SceneRenderer::Collect(const Camera& camera) {
     if (const RendererRegistry* registry = Engine::Current().FindService<RendererRegistry>()) {
         for (Renderer* r : registry->renderers()) {
             auto* mr = dynamic_cast<MeshRenderer*>(r);
-            if (!mr) continue;
+            if (!mr || !camera.Sees(mr->gameObject()->layer())) continue;
             const MeshFilter* filter = mr->meshFilter();
             if (!filter || !filter->sharedMesh() || filter->sharedMesh()->indices.empty()) continue;
             const auto& materials = mr->sharedMaterials();
@@ -201,7 +204,7 @@ void SceneRenderer::Collect(const Camera& camera) {
             }
         }
     }
-    CollectPaint(eye, forward);
+    CollectPaint(camera, eye, forward);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         const int ao = BlendOrder(a.blend), bo = BlendOrder(b.blend);
         if (ao != bo) return ao < bo;
@@ -214,13 +217,14 @@ void SceneRenderer::Collect(const Camera& camera) {
     });
 }
 
-void SceneRenderer::CollectPaint(const glm::vec3& eye, const glm::vec3& forward) {
+void SceneRenderer::CollectPaint(const Camera& camera, const glm::vec3& eye,
+                                 const glm::vec3& forward) {
     const auto* registry = Engine::Current().FindService<PaintTargetRegistry>();
     if (!registry || registry->painted().empty()) return;
     GpuMesh* drop = MeshFor(drop_);
     if (!drop) return;
     for (const PaintTarget* target : registry->painted()) {
-        if (!target->isActiveAndEnabled()) continue;
+        if (!target->isActiveAndEnabled() || !camera.Sees(target->gameObject()->layer())) continue;
         const glm::mat4& world = target->transform()->localToWorldMatrix();
         for (const PaintMark& mark : target->marks()) {
             if (mark.radius <= 0.0f || mark.color.a < kInvisibleAlpha) continue;
@@ -389,24 +393,58 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProjection) {
     sky_->Set(skyToLight_, -glm::normalize(lightDirection));
     skyArray_.Bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats_.skyDrawCalls = 1;
+    ++stats_.skyDrawCalls;
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Render(glm::ivec2 pixels) {
-    stats_.drawCalls = 0;
-    stats_.shadowDrawCalls = 0;
-    stats_.skyDrawCalls = 0;
-    stats_.instances = 0;
+namespace {
+
+bool IsOverlay(const Camera& camera, const Camera* main) {
+    const bool clearsColour = camera.clearFlags == CameraClearFlags::Skybox ||
+                              camera.clearFlags == CameraClearFlags::SolidColor;
+    return &camera != main && !clearsColour && main && camera.depth > main->depth;
+}
+
+}  // namespace
+
+void SceneRenderer::Render(glm::ivec2 pixels, Cameras which) {
+    stats_ = Stats{0, 0, 0, 0, 0, stats_.meshUploads, stats_.cachedMeshes};
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (++frames_ % kSweepEveryFrames == 0) SweepCache();
-    const Camera* camera = Camera::main();
-    if (camera) Collect(*camera);
+    if (which != Cameras::Overlay && ++frames_ % kSweepEveryFrames == 0) SweepCache();
+
+    const Camera* main = Camera::main();
+    cameras_.clear();
+    if (const auto* system = Engine::Current().FindService<CameraSystem>()) {
+        for (const Camera* c : system->cameras()) {
+            if (!c->isActiveAndEnabled()) continue;
+            const bool overlay = IsOverlay(*c, main);
+            if (which == Cameras::All || overlay == (which == Cameras::Overlay))
+                cameras_.push_back(c);
+        }
+    }
+    // Stable by hand (std::stable_sort may allocate): the enable order breaks ties.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+
+    if (which != Cameras::Overlay) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, pixels.x, pixels.y);
+        glDepthMask(GL_TRUE);
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Camera* c : cameras_) RenderCamera(*c, c == main, pixels, target);
     stats_.cachedMeshes = static_cast<int>(meshes_.size());
+}
+
+void SceneRenderer::RenderCamera(const Camera& camera, bool world, glm::ivec2 pixels, int target) {
+    ++stats_.cameras;
+    Collect(camera);
 
     glm::mat4 lightViewProjection(1.0f);
-    const bool shadowed = camera && shadows && !items_.empty() && items_.front().castShadow;
+    const bool shadowed = world && shadows && !items_.empty() && items_.front().castShadow;
     if (!items_.empty()) {
         instanceData_.resize(items_.size());
         for (size_t i = 0; i < items_.size(); ++i) {
@@ -422,18 +460,46 @@ void SceneRenderer::Render(glm::ivec2 pixels) {
         instances_.Upload(instanceData_.data(), instanceData_.size() * sizeof(Instance));
     }
     if (shadowed) {
-        lightViewProjection = LightViewProjection(*camera);
+        lightViewProjection = LightViewProjection(camera);
         DrawShadows(lightViewProjection);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
 
-    glViewport(0, 0, pixels.x, pixels.y);
+    // The camera's rectangle, in whole pixels, clipped to the output.
+    const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
+    const int x0 = static_cast<int>(std::lround(r.x * static_cast<float>(pixels.x)));
+    const int y0 = static_cast<int>(std::lround(r.y * static_cast<float>(pixels.y)));
+    const int x1 =
+        static_cast<int>(std::lround(std::min(r.x + r.z, 1.0f) * static_cast<float>(pixels.x)));
+    const int y1 =
+        static_cast<int>(std::lround(std::min(r.y + r.w, 1.0f) * static_cast<float>(pixels.y)));
+    if (x1 <= x0 || y1 <= y0) return;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) return;
-    const glm::mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    if (drawSky) DrawSky(viewProjection);
+    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    bool sky = false;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            sky = drawSky;
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color& b = camera.backgroundColor;
+            glClearColor(b.r, b.g, b.b, b.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (sky) DrawSky(viewProjection);
     if (items_.empty()) return;
 
     glEnable(GL_DEPTH_TEST);
@@ -451,9 +517,12 @@ void SceneRenderer::Render(glm::ivec2 pixels) {
     lit.Set(litH_.light, Rgb(lightColor));
     lit.Set(litH_.skyAmbient, Rgb(ambientColor));
     lit.Set(litH_.groundAmbient, Rgb(groundAmbientColor));
-    lit.Set(litH_.eye, camera->transform()->position());
+    lit.Set(litH_.eye, camera.transform()->position());
     lit.Set(litH_.fogColour, Rgb(drawSky ? skyHorizon : clearColor));
-    lit.Set(litH_.fog, glm::vec2(fogStart, std::max(fogEnd, fogStart + 1.0f)));
+    // Fog is the world's distance; a panel's camera stands far off its models.
+    const glm::vec2 fog = world ? glm::vec2(fogStart, std::max(fogEnd, fogStart + 1.0f))
+                                : glm::vec2(kNoFog, kNoFog * 2.0f);
+    lit.Set(litH_.fog, fog);
     lit.Set(litH_.time, Time::time());
     lit.Set(litH_.specular, specular);
     lit.Set(litH_.rim, rim);

@@ -21,7 +21,9 @@ namespace sw {
 
 class Camera;
 
-// Draws the live scene's mesh renderers through the main camera: a sky gradient, one
+// Draws the live scene's mesh renderers through every enabled camera, in order of depth (lower
+// first; equal depths in the order they were enabled), each into its viewport rectangle
+// with its clear flags and culling mask. The world view - the main camera - has a sky gradient, one
 // directional light with soft shadows (a shadow map read with percentage-closer filtering,
 // fitted to the part of the view near the camera), hemisphere ambient light, distance fog
 // into the horizon colour, the material's "_Color" (times vertex colours) and its
@@ -40,13 +42,15 @@ class Camera;
 // re-uploaded. Opaque draws are grouped by mesh, sub-mesh and face state and drawn
 // instanced (model matrix and material colours per instance), so a hundred equal boxes
 // cost one draw call whatever their colours. Transparent and additive draws go after,
-// back to front, merged only where neighbours share a mesh.
+// back to front, merged only where neighbours share a mesh. Shadows and fog belong to the
+// main camera's view; other cameras (models shown on a panel) see plain lit meshes.
 class SceneRenderer {
 public:
     struct Stats {
+        int cameras = 0;          // cameras drawn, this frame
         int drawCalls = 0;        // scene pass (meshes and paint), this frame
         int shadowDrawCalls = 0;  // shadow pass, this frame
-        int skyDrawCalls = 0;     // 0 or 1
+        int skyDrawCalls = 0;     // one per camera with a sky
         int instances = 0;
         int meshUploads = 0;  // since the renderer was made
         int cachedMeshes = 0;
@@ -81,9 +85,14 @@ public:
     // Shadows are cast within this distance of the camera.
     float shadowDistance = 45.0f;
 
-    // Clears the bound framebuffer and draws the current engine's scene into a viewport of
-    // `pixels`. Without a main camera only the clear happens.
-    void Render(glm::ivec2 pixels);
+    // Which cameras a call draws. Overlay cameras clear depth only (or nothing) and come
+    // after the main camera: they show 3D models over the screen's UI, so the app draws them
+    // after the UI; the rest are the world.
+    enum class Cameras { All, World, Overlay };
+
+    // Draws the current engine's cameras into a viewport of `pixels` of the bound
+    // framebuffer. All and World first clear it (without a camera only the clear happens).
+    void Render(glm::ivec2 pixels, Cameras which = Cameras::All);
     const Stats& stats() const { return stats_; }
 
 private:
@@ -114,8 +123,9 @@ private:
 
     SceneRenderer();
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    void RenderCamera(const Camera& camera, bool world, glm::ivec2 pixels, int target);
     void Collect(const Camera& camera);
-    void CollectPaint(const glm::vec3& eye, const glm::vec3& forward);
+    void CollectPaint(const Camera& camera, const glm::vec3& eye, const glm::vec3& forward);
     glm::mat4 LightViewProjection(const Camera& camera);
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawSky(const glm::mat4& viewProjection);
@@ -141,6 +151,7 @@ private:
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
     // Uploads by contents, so equal copies share one.
     std::unordered_map<uint64_t, std::weak_ptr<GpuMesh>> byContents_;
+    std::vector<const Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<Instance> instanceData_;
     GpuBuffer instances_;

@@ -119,9 +119,13 @@ bool WindowedApp::PumpEvents(Engine& engine) {
 int WindowedApp::Draw() {
     const glm::ivec2 pixels = window_->drawableSize();
     if (pixels.x <= 0 || pixels.y <= 0) return 0;  // minimised
-    scene_->Render(pixels);
+    scene_->Render(pixels, SceneRenderer::Cameras::World);
+    int drawCalls = scene_->stats().drawCalls;
     ui_->Render(pixels);
-    int drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
+    drawCalls += ui_->stats().drawCalls;
+    // Models shown on panels (the result's food list) stand over the UI.
+    scene_->Render(pixels, SceneRenderer::Cameras::Overlay);
+    drawCalls += scene_->stats().drawCalls;
     if (debugPanel_.IsOpen()) {
         imgui_->NewFrame();
         debugPanel_.Draw();
