@@ -24,6 +24,8 @@ constexpr uint32_t kPosition = 0;
 constexpr uint32_t kUv = 1;
 constexpr uint32_t kColour = 2;
 constexpr float kTwoPi = 6.28318530718f;
+// Best fit shrinks a label by this factor a step.
+constexpr float kBestFitStep = 0.92f;
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 a_position;
@@ -172,6 +174,20 @@ void UiRenderer::AddText(const Text& text, const Canvas::DrawItem& item) {
     settings.size = text.fontSize();
     settings.color = text.color();
     layout_.Layout(atlas_, text.plainText(), spans_, settings);
+    if (text.bestFit() && settings.width > 0.0f && settings.height > 0.0f) {
+        // Smaller in steps until the lines fit the box; spans sized on their own scale along.
+        const float full = settings.size;
+        const float smallest = std::min(text.minFontSize(), full);
+        for (float size = full; layout_.size().x > settings.width + 0.5f ||
+                                layout_.size().y > settings.height + 0.5f;) {
+            if (size <= smallest) break;
+            size = std::max(smallest, size * kBestFitStep);
+            settings.size = size;
+            for (size_t i = 0; i < spans_.size(); ++i)
+                if (text.runs()[i].size > 0.0f) spans_[i].size = text.runs()[i].size * size / full;
+            layout_.Layout(atlas_, text.plainText(), spans_, settings);
+        }
+    }
 
     const glm::mat4 toScreen =
         glm::scale(glm::translate(item.localToScreen, glm::vec3(item.rect.min(), 0.0f)),

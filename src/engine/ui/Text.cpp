@@ -10,7 +10,9 @@ void Text::Reflect(Fields<Text>& f) {
         .Field("fontSize", &Text::fontSize_)
         .Field("font", &Text::font_)
         .Field("alignment", &Text::alignment_)
-        .Field("richText", &Text::richText_);
+        .Field("richText", &Text::richText_)
+        .Field("bestFit", &Text::bestFit_)
+        .Field("minFontSize", &Text::minFontSize_);
 }
 
 void Text::SetText(std::string_view text) {

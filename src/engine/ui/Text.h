@@ -41,6 +41,11 @@ public:
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool richText() const { return richText_; }
     void SetRichText(bool v);
+    // Best fit: a text too large for its box is drawn smaller, down to minFontSize.
+    bool bestFit() const { return bestFit_; }
+    void SetBestFit(bool v) { bestFit_ = v; }
+    float minFontSize() const { return minFontSize_; }
+    void SetMinFontSize(float size) { minFontSize_ = size; }
 
     // The text without its markup.
     const std::string& plainText() const;
@@ -56,6 +61,8 @@ private:
     std::string font_;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool richText_ = true;
+    bool bestFit_ = false;
+    float minFontSize_ = 10.0f;
 
     // Parsed on demand; reparsed when the text, its colour, size or markup switch change.
     mutable bool dirty_ = true;
