@@ -218,8 +218,12 @@ def goal_template():
     cameras = [
         {"name": "VCamera_Goal", "active": False, "position": [0, 8, 6],
          "components": [{"type": "VirtualCamera", "Priority": 20, "LookAt": "Face/MouthRoot"}]},
-        {"name": "VCamera_Result", "active": False, "position": [0, -4, 14],
-         "components": [{"type": "VirtualCamera", "Priority": 21, "LookAt": "Face"}]},
+        # Back and under the floor, aimed below the face: the whole head shows in the upper
+        # middle of a portrait screen (the result panel's layout leaves it free) and the
+        # floor's end stays just above the view.
+        {"name": "VCamera_Result", "active": False, "position": [0, -4.5, 7],
+         "components": [{"type": "VirtualCamera", "Priority": 21, "LookAt": "Face",
+                         "LookAtOffset": [0, -3, 0]}]},
     ]
     # Whatever falls into the mouth is swallowed: food touching it hides.
     swallow = {"template": "World/HideTrigger", "name": "Swallow", "position": [0, -3.8, 25.8],
