@@ -28,13 +28,16 @@ FACES = {
 HEAD_RADIUS = 100.0
 # The goal block's MouthRoot, in the face's units (its local place / 0.04).
 MOUTH_DIR = (0.0, 3.2, -1.2)
-MOUTH_RADIUS = 45.0
+MOUTH_RADIUS = 30.0
+# The opening is a flattened dark cap that hugs the head (its rim sinks into the skin), so it
+# reads as a mouth from the goal camera and lies flat, not as a floating ring, from the front.
+GULLET_CAP = 0.2
 EYE_ELEVATION = 8.0
 EYE_AZIMUTH = 27.0
 CHEEK_ELEVATION = -14.0
 # The mouth that chews and reacts, on the front below the eyes (the result camera's view).
 MOUTH_ELEVATION = -34.0
-MOUTH_WIDTH = 34.0
+MOUTH_WIDTH = 28.0
 CHEEK_AZIMUTH = 46.0
 
 CHEEK_REST = [0.98, 0.62, 0.60, 1.0]
@@ -91,7 +94,9 @@ def face_template(face_id, skin, white_scale):
     # Where the sandwich goes in: a dark opening on the goal's MouthRoot direction.
     gullet_n = unit(MOUTH_DIR)
     gullet_el = math.degrees(math.asin(gullet_n[1]))
-    gullet_pos = [round(c * (HEAD_RADIUS - 3.0), 3) for c in gullet_n]
+    # Where the head's surface meets the cap's rim.
+    gullet_depth = math.sqrt(HEAD_RADIUS ** 2 - MOUTH_RADIUS ** 2) + 0.5
+    gullet_pos = [round(c * gullet_depth, 3) for c in gullet_n]
     # Local +Y along the head's normal.
     gullet_rot = [round(gullet_el - 90.0, 3), 0, 0]
     mouth_pos = surface(MOUTH_ELEVATION, 0, HEAD_RADIUS - 1.5)
@@ -130,12 +135,13 @@ def face_template(face_id, skin, white_scale):
         obj("Tint", [mesh("sphere", radius=HEAD_RADIUS + 0.8, segments=36, rings=24),
                      renderer("Face/Tint", shadows=False)], active=False),
         obj("Gullet", position=gullet_pos, rotation=gullet_rot, children=[
-            obj("Opening", [mesh("disc", radius=MOUTH_RADIUS, segments=32),
+            obj("Opening", [mesh("sphere", radius=MOUTH_RADIUS, segments=32, rings=12),
                             renderer("Face/MouthInner", shadows=False)],
-                position=[0, 1.5, 0], children=[
-                    obj("Lip", [mesh("torus", radius=MOUTH_RADIUS, tubeRadius=3,
+                scale=[1, GULLET_CAP, 1], children=[
+                    obj("Lip", [mesh("torus", radius=MOUTH_RADIUS, tubeRadius=2.5,
                                      segments=32, rings=8),
-                                renderer("Face/Lip_" + face_id, shadows=False)])]),
+                                renderer("Face/Lip_" + face_id, shadows=False)],
+                        scale=[1, 1 / GULLET_CAP, 1])]),
         ]),
         obj("Mouth", position=mouth_pos, rotation=mouth_rot, children=[
             obj("Opening", [mesh("disc", radius=MOUTH_WIDTH, segments=32),
