@@ -30,8 +30,26 @@ BUBBLES = [("SUCCESS", "result.bubble_success"), ("HOT", "result.bubble_hot"),
            ("YUCKY", "result.bubble_yucky"), ("HOT_EX", "result.bubble_hot_ex")]
 # The panel's world depth: far from the course, so the main camera never meets its models.
 PANEL_DEPTH = -50000
+# Drawn after the world's camera and over the UI, clearing depth only: the food models show
+# on their rows.
+CAMERA_UI_DEPTH = 10
 # Food models lean back towards the panel's camera so flat foods read as discs.
 MODEL_TILT = [-55, 20, 0]
+# The panel's layout for portrait screens (canvas units, 1080 x 1920): the taster's face
+# fills the upper middle (the goal's result camera frames it there), the run counters the
+# top edge; the logo sits above the face, the bubble at its side, the judgement below it,
+# then the food list and the reward above the HUD's next button.
+LOGO_Y = -290          # from the top
+STARS_Y = 1000         # from the bottom, as the rest below
+NAME_Y = 850
+NAME_SIZE = (980, 100)
+FOOD_TITLE_Y = 752
+FOOD_ROW_Y = 630
+FOOD_ROW_SIZE = (190, 160)
+FOOD_ROW_PITCH = 205
+REWARD_Y = 460
+AD_BUTTON_Y = 315
+BUBBLE_AT = (290, 525)  # from the centre
 
 SPRITES = {
     "Bubble": {"width": 96, "height": 96, "border": [36, 36, 36, 36], "shape": "roundedRect",
@@ -75,6 +93,13 @@ def text(value, size, colour="#FFFFFF", align="MiddleCenter"):
             "alignment": align, "raycastTarget": False}
 
 
+def fitted(t, smallest):
+    """A text that shrinks to fit its box, down to `smallest`."""
+    t["bestFit"] = True
+    t["minFontSize"] = smallest
+    return t
+
+
 def node(name, components, children=None, **extra):
     o = {"name": name, "components": components}
     o.update(extra)
@@ -108,36 +133,37 @@ def star_row(filled):
     stars = []
     for i in range(3):
         lit = i < filled
-        stars.append(node("Star%d" % i, [rect((0.5, 0.5), ((i - 1) * 190, 20 if i == 1 else 0),
-                                              (180, 180) if i == 1 else (150, 150)),
+        stars.append(node("Star%d" % i, [rect((0.5, 0.5), ((i - 1) * 165, 12 if i == 1 else 0),
+                                              (150, 150) if i == 1 else (125, 125)),
                                          image("UI/StarFilled" if lit else "UI/StarEmpty")]))
     return node("Star%d" % filled, [full()], stars, active=False)
 
 
 def logo(name, key, value, colour, banner):
-    return node(name, [rect((0.5, 1), (0, -260), (860, 190)), image("Result/Banner", banner)],
-                [label("Label", key, value, 104, colour, full())], active=False)
+    return node(name, [rect((0.5, 1), (0, LOGO_Y), (720, 140)), image("Result/Banner", banner)],
+                [label("Label", key, value, 84, colour, full())], active=False)
 
 
 def bubble(index, name, key):
-    return node("Fukidashi_" + name, [rect((0.5, 0.5), (250, 330), (400, 170)),
+    return node("Fukidashi_" + name, [rect((0.5, 0.5), BUBBLE_AT, (340, 130)),
                                       image("Result/Bubble")],
-                [node("Tail", [rect((0.2, 0), (0, -10), (60, 60)), image("Result/Bubble")]),
-                 node("Text", [full(), {"type": "Localization", "key": key},
+                [node("Tail", [rect((0.15, 0), (0, -8), (44, 44)), image("Result/Bubble")]),
+                 node("Text", [rect((0, 0), (0, 0), (-40, -24), anchor_max=(1, 1)),
+                               {"type": "Localization", "key": key},
                                {"type": "SetLocalization", "mainText": None}],
-                      [node("Main", [full(), text(key, 64, "#3A2A1A")])])],
+                      [node("Main", [full(), fitted(text(key, 54, "#3A2A1A"), 28)])])],
                 active=False)
 
 
 def food_row(i):
     return node("Row%d" % i,
-                [rect((0, 0.5), (190, 250 - i * 135), (300, 120)),
+                [rect((0.5, 0.5), ((i - (ROWS - 1) / 2) * FOOD_ROW_PITCH, 0), FOOD_ROW_SIZE),
                  image("Result/Row", "#FFFFFFB0"),
                  {"type": "ResultFoodListItem", "FoodRoot": "FoodList/Row%d/FoodRoot" % i,
                   "NumText": "FoodList/Row%d/Num" % i}],
-                [node("FoodRoot", [rect((0, 0.5), (70, 0), (110, 110))]),
-                 node("Num", [rect((1, 0.5), (-90, 0), (160, 100)),
-                              text("x 1", 56, "#3A2A1A", "MiddleLeft")])],
+                [node("FoodRoot", [rect((0.5, 1), (0, -58), (100, 100))]),
+                 node("Num", [rect((0.5, 0), (0, 28), (170, 50)),
+                              text("x 1", 42, "#3A2A1A")])],
                 active=False)
 
 
@@ -151,34 +177,36 @@ def panel():
     children = [
         logo("CompleteLogo", "result.complete", "COMPLETE!", "#FFD34D", "#E2573BE6"),
         logo("FailureLogo", "result.failure", "FAILED", "#FFFFFF", "#5C6670E6"),
-        node("Stars", [rect((0.5, 1), (0, -470), (640, 200)), {"type": "ResultStar",
+        node("Stars", [rect((0.5, 0), (0, STARS_Y), (520, 150)), {"type": "ResultStar",
               "StarList": ["Stars/Star1", "Stars/Star2", "Stars/Star3"]}],
              [star_row(1), star_row(2), star_row(3)], active=False),
-        node("Name", [rect((0.5, 1), (0, -610), (1000, 100)),
-                      text("", 60, "#FFFFFF")], active=False),
-        node("FoodList", [rect((0, 0.5), (0, 0), (0, 0), anchor_max=(0, 0.5)),
+        # Long names wrap in the box and shrink to fit it.
+        node("Name", [rect((0.5, 0), (0, NAME_Y), NAME_SIZE),
+                      fitted(text("", 56, "#FFFFFF"), 28)], active=False),
+        node("FoodList", [rect((0.5, 0), (0, FOOD_ROW_Y), (0, 0)),
                           {"type": "ResultFoodList", "ResultContents": ".",
                            "ItemList": ["FoodList/Row%d" % i for i in range(ROWS)],
                            "FoodPrefabList": ["UI/ResultFood/%s" % n for n in FOOD_NAMES]}],
-             [label("Title", "result.food_list", "INGREDIENTS", 48, "#FFFFFF",
-                    rect((0, 0.5), (190, 370), (320, 80)))] + rows),
+             [label("Title", "result.food_list", "INGREDIENTS", 40, "#FFFFFF",
+                    rect((0.5, 0.5), (0, FOOD_TITLE_Y - FOOD_ROW_Y), (420, 46)))] + rows),
     ] + bubbles + [
-        node("RewardCoin", [rect((0.5, 0), (0, 520), (520, 140)),
+        node("RewardCoin", [rect((0.5, 0), (0, REWARD_Y), (440, 110)),
                             image("Result/Banner", "#00000080")],
-             [node("Icon", [rect((0, 0.5), (80, 0), (110, 110)), image("Result/Coin")]),
-              node("Value", [rect((0.5, 0.5), (50, 0), (340, 120)),
-                             text("0", 84, "#FFD34D")])], active=False),
-        node("AdButton", [rect((0.5, 0), (0, 360), (560, 140)),
+             [node("Icon", [rect((0, 0.5), (70, 0), (86, 86)), image("Result/Coin")]),
+              node("Value", [rect((0.5, 0.5), (45, 0), (300, 100)),
+                             text("0", 72, "#FFD34D")])], active=False),
+        node("AdButton", [rect((0.5, 0), (0, AD_BUTTON_Y), (560, 120)),
                           image("Result/Banner", "#43A047"), {"type": "Button"}],
-             [node("Icon", [rect((0, 0.5), (75, 0), (90, 90)), image("Result/Video")]),
-              label("Label", "result.ad_button", "WATCH TO MULTIPLY", 36, "#FFFFFF",
-                    rect((0.5, 0.5), (40, 25), (420, 60))),
-              node("Pow", [rect((0.5, 0.5), (40, -30), (300, 70)),
-                           text("\u00d72", 60, "#FFFFFF")])], active=False),
+             [node("Icon", [rect((0, 0.5), (70, 0), (80, 80)), image("Result/Video")]),
+              label("Label", "result.ad_button", "WATCH TO MULTIPLY", 34, "#FFFFFF",
+                    rect((0.5, 0.5), (40, 22), (420, 50))),
+              node("Pow", [rect((0.5, 0.5), (40, -28), (300, 60)),
+                           text("\u00d72", 54, "#FFFFFF")])], active=False),
         # The panel's own camera: it looks at the panel's plane, one canvas unit to a world unit.
         {"name": "CameraUI", "position": [0, 0, -1000],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 960,
-                         "nearClipPlane": 1, "farClipPlane": 2000}]},
+                         "nearClipPlane": 1, "farClipPlane": 2000, "depth": CAMERA_UI_DEPTH,
+                         "clearFlags": "Depth"}]},
     ]
     root = node("UIResult", [
         full(),
