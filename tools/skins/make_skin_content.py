@@ -543,11 +543,13 @@ def skin_window(category):
     }
 
 
+# Below the sandwich name, in the room the result's judgement and food list leave when the
+# bonus hides them.
 def mysterious_gauge():
     return {
         "name": "MysteriousGauge",
         "comment": "The mysterious bonus's percent gauge; hidden until the bonus opens it.",
-        "components": [rect((0.5, 0.5), None, (0, 420), (860, 260)),
+        "components": [rect((0.5, 0.5), None, (0, -300), (860, 260)),
                        {"type": "MysteriousGauge", "FillImage": "Bar/Fill", "GaugeText": "Bar/Percent"}],
         "children": [
             label("Title", "MYSTERY BONUS", 64, "#FFFFFF", "hud.mysterious_gauge", "Title",
