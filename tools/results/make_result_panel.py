@@ -39,7 +39,7 @@ MODEL_TILT = [-55, 20, 0]
 # fills the upper middle (the goal's result camera frames it there), the run counters the
 # top edge; the logo sits above the face, the bubble at its side, the judgement below it,
 # then the food list and the reward above the HUD's next button.
-LOGO_Y = -290          # from the top
+LOGO_Y = -270          # from the top
 STARS_Y = 1000         # from the bottom, as the rest below
 NAME_Y = 850
 NAME_SIZE = (980, 100)
@@ -49,7 +49,7 @@ FOOD_ROW_SIZE = (190, 160)
 FOOD_ROW_PITCH = 205
 REWARD_Y = 460
 AD_BUTTON_Y = 315
-BUBBLE_AT = (290, 525)  # from the centre
+BUBBLE_AT = (300, 580)  # from the centre
 
 SPRITES = {
     "Bubble": {"width": 96, "height": 96, "border": [36, 36, 36, 36], "shape": "roundedRect",
@@ -147,7 +147,7 @@ def logo(name, key, value, colour, banner):
 def bubble(index, name, key):
     return node("Fukidashi_" + name, [rect((0.5, 0.5), BUBBLE_AT, (340, 130)),
                                       image("Result/Bubble")],
-                [node("Tail", [rect((0.15, 0), (0, -8), (44, 44)), image("Result/Bubble")]),
+                [node("Tail", [rect((0.85, 0), (0, -8), (44, 44)), image("Result/Bubble")]),
                  node("Text", [rect((0, 0), (0, 0), (-40, -24), anchor_max=(1, 1)),
                                {"type": "Localization", "key": key},
                                {"type": "SetLocalization", "mainText": None}],
