@@ -19,7 +19,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/results/ResultFoodList.h"
+#include "game/results/ResultFoodListItem.h"
 #include "game/results/RouletteController.h"
+#include "game/results/UIResult.h"
 #include "game/runner/Food.h"
 #include "game/runner/Player.h"
 #include "ui/HudManager.h"
@@ -41,13 +44,13 @@ bool Visible(const sw::GameObject* object) {
     return object && object->activeInHierarchy();
 }
 
-// A colour the screen should show: a material's (lit, so brighter or darker, anywhere) or a
-// UI graphic's (drawn as it is, inside the graphic's rectangle).
+// A colour the screen should show: a material's (lit, so brighter or darker, anywhere unless
+// an area is given) or a UI graphic's (drawn as it is, inside the graphic's rectangle).
 struct Expected {
     std::string what;
     sw::Color colour;
     bool lit = true;
-    sw::Rect area;  // screen pixels, bottom-left origin; UI only
+    sw::Rect area;  // screen pixels, bottom-left origin; empty: anywhere
     int minPixels = 40;
 };
 
@@ -58,6 +61,8 @@ struct Screen {
     std::vector<Expected> bread;
     std::vector<Expected> food;  // one per kind
     std::vector<Expected> hud;
+    // Per food-list row with a model: its materials' colours, inside the row.
+    std::vector<std::vector<Expected>> rows;
 };
 
 // Saturated enough that matching it says something (white and greys match too much).
@@ -112,7 +117,7 @@ int CountMatches(const Png& png, const Expected& e) {
     const glm::vec3 c{e.colour.r, e.colour.g, e.colour.b};
     const float cc = glm::dot(c, c);
     int x0 = 0, x1 = png.width, y0 = 0, y1 = png.height;  // rows from the top
-    if (!e.lit) {
+    if (!e.lit || e.area.width > 0.0f) {
         x0 = std::max(0, static_cast<int>(e.area.x));
         x1 = std::min(png.width, static_cast<int>(e.area.x + e.area.width));
         y0 = std::max(0, png.height - static_cast<int>(e.area.y + e.area.height));
@@ -173,6 +178,8 @@ protected:
     // Fewer than the autopilot waits before pressing a button, so the screen still shows.
     static constexpr int kSettleFrames = HeadlessGame::kPressDelayFrames / 2;
     static constexpr size_t kKindsInRun = 3;
+    // Longer than the panel waits between two rows' reveals.
+    static constexpr int kRowsSteadyFrames = 15;
 
     static void SetUpTestSuite() {
         TempFile prefs("screens-prefs.db");
@@ -195,9 +202,28 @@ protected:
         home_.file = folder / "home.png";
         run_.file = folder / "run.png";
         result_.file = folder / "result.png";
-        for (const Screen* s : {&home_, &run_, &result_}) fs::remove(s->file);
+        foodList_.file = folder / "result_food_list.png";
+        for (const Screen* s : {&home_, &run_, &result_, &foodList_}) fs::remove(s->file);
 
         int homeFrames = 0, resultFrames = 0;
+        size_t rowsShown = 0;
+        int rowsSteady = 0;
+        // The food list's rows that show a model, and each model's colours in its row.
+        const auto shownRows = [](const HudManager& hud) {
+            std::vector<std::vector<Expected>> rows;
+            const UIResult* panel = hud.ResultContents.Get();
+            const ResultFoodList* list = panel ? panel->ResultFoodList.Get() : nullptr;
+            if (!list) return rows;
+            for (const sw::Ref<ResultFoodListItem>& item : list->ItemList) {
+                if (!item || !Visible(item->gameObject()) || !Visible(item->Food())) continue;
+                std::vector<Expected> colours;
+                AddMaterials(*item->Food(), item->Food()->name(), {}, colours);
+                const auto* rect = item->gameObject()->GetComponent<sw::RectTransform>();
+                for (Expected& e : colours) e.area = rect->screenRect();
+                if (!colours.empty()) rows.push_back(std::move(colours));
+            }
+            return rows;
+        };
         const auto save = [&](Screen& screen, const GameManager& game, const HudManager& hud) {
             screen.saved = app->SaveScreenshot(screen.file.string());
             if (const Player* player = game.Player.Get()) {
@@ -232,6 +258,18 @@ protected:
                     if (food) kinds.insert(food->Type);
                 if (kinds.size() >= kKindsInRun) save(run_, *game, *hud);
             }
+            if (run_.saved && !foodList_.saved) {
+                std::vector<std::vector<Expected>> rows = shownRows(*hud);
+                if (!rows.empty() && rows.size() == rowsShown) {
+                    if (++rowsSteady == kRowsSteadyFrames) {
+                        foodList_.saved = app->SaveScreenshot(foodList_.file.string());
+                        foodList_.rows = std::move(rows);
+                    }
+                } else {
+                    rowsShown = rows.size();
+                    rowsSteady = 0;
+                }
+            }
             const RouletteController* roulette = hud->RouletteController.Get();
             const bool resultShown =
                 Visible(hud->NextButton.Get()) || (roulette && Visible(roulette->gameObject()));
@@ -251,7 +289,7 @@ protected:
         attempts_ = lines.str();
     }
 
-    static inline Screen home_, run_, result_;
+    static inline Screen home_, run_, result_, foodList_;
     static inline std::string attempts_;
     static inline HeadlessGame::Result outcome_ = HeadlessGame::Result::Stuck;
 };
@@ -290,6 +328,17 @@ TEST_F(GameScreensTest, ResultScreenIsDrawn) {
     const Png png = Load(result_.file);
     ASSERT_TRUE(Rendered(png));
     ExpectHud(png, result_.hud);
+}
+
+// The food list's 3D models are drawn by the panel's own camera, over the panel.
+TEST_F(GameScreensTest, ResultFoodListRowsShowTheirFood) {
+    if (!foodList_.saved && outcome_ == HeadlessGame::Result::Finished)
+        GTEST_SKIP() << "this build shows no result screen after the goal: " << attempts_;
+    ASSERT_TRUE(foodList_.saved) << "the food list never showed a model: " << attempts_;
+    const Png png = Load(foodList_.file);
+    ASSERT_TRUE(Rendered(png));
+    for (const std::vector<Expected>& row : foodList_.rows)
+        EXPECT_TRUE(Shows(png, row, row.front().what + " row"));
 }
 
 }  // namespace

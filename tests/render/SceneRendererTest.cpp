@@ -55,6 +55,10 @@ protected:
     std::vector<uint8_t> RenderToPng() {
         engine.Step(1.0f / 60.0f);
         renderer->Render(RenderEnvironment::window().drawableSize());
+        return ReadPng();
+    }
+
+    std::vector<uint8_t> ReadPng() {
         TempFile file("scene.png");
         EXPECT_TRUE(sw::Screenshot::SavePng(file.str()));
         int w = 0, h = 0, n = 0;
@@ -138,6 +142,68 @@ TEST_F(SceneRendererTest, InvalidMeshIsReportedOnceAndSkipped) {
     EXPECT_EQ(log.Count(sw::LogLevel::Error), 1u);
     EXPECT_TRUE(log.ContainsSubstring(sw::LogLevel::Error, "Renderer: mesh \"Broken\" not drawn"));
     EXPECT_EQ(renderer->stats().drawCalls, 0);
+}
+
+// A panel's models: a camera far off the world that clears depth only and sees its own layer,
+// drawn after the main camera (and, in the app, after the UI).
+TEST_F(SceneRendererTest, EveryCameraDrawsInDepthOrderWithItsClearMaskAndRectangle) {
+    constexpr int kPanelLayer = 5;
+    auto red = std::make_shared<sw::Material>("Red", "Standard");
+    red->SetColor(sw::Color{1.0f, 0.2f, 0.0f, 1.0f});
+    AddBox({0.0f, 0.0f, 0.0f}, red);
+    auto green = std::make_shared<sw::Material>("Green", "Standard");
+    green->SetColor(sw::Color{0.0f, 1.0f, 0.0f, 1.0f});
+    AddBox({1001.0f, 0.0f, 0.0f}, green)->gameObject()->SetLayer(kPanelLayer);
+    auto yellow = std::make_shared<sw::Material>("Yellow", "Standard");
+    yellow->SetColor(sw::Color{1.0f, 1.0f, 0.0f, 1.0f});
+    AddBox({1000.0f, -1.2f, 0.0f}, yellow);  // near the panel, not on its layer
+
+    // Enabled before the panel camera yet drawn after it: depth decides, not the order.
+    sw::GameObject* inset = sw::GameObject::Create("Inset");
+    auto* insetCamera = inset->AddComponent<sw::Camera>();
+    insetCamera->depth = 20.0f;
+    insetCamera->clearFlags = sw::CameraClearFlags::SolidColor;
+    insetCamera->backgroundColor = sw::Color::White();
+    insetCamera->cullingMask = 0;
+    insetCamera->rect = {0.0f, 0.0f, 0.25f, 0.25f};
+    sw::GameObject* panel = sw::GameObject::Create("PanelCamera");
+    panel->transform()->SetPosition({1000.0f, 0.0f, -994.0f});  // far beyond the fog's end
+    auto* panelCamera = panel->AddComponent<sw::Camera>();
+    panelCamera->orthographic = true;
+    panelCamera->orthographicSize = 2.0f;
+    panelCamera->nearClipPlane = 1.0f;
+    panelCamera->farClipPlane = 2000.0f;
+    panelCamera->depth = 10.0f;
+    panelCamera->clearFlags = sw::CameraClearFlags::Depth;
+    panelCamera->cullingMask = 1 << kPanelLayer;
+
+    // The green box sits 1 unit right of the panel camera: 240 pixels at 2 units half-height.
+    const int greenX = kW / 2 + kH / 4, centreY = kH / 2;
+    const int yellowRow = kH - static_cast<int>(kH * (0.5f - 1.2f / 4.0f));
+    std::vector<uint8_t> png = RenderToPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(renderer->stats().cameras, 3);
+    EXPECT_TRUE(Near(PixelAt(png, kW, kW / 2, centreY), 255, 51, 0)) << "the world kept";
+    EXPECT_TRUE(Near(PixelAt(png, kW, greenX, centreY), 0, 255, 0)) << "the panel model, unfogged";
+    EXPECT_TRUE(Near(PixelAt(png, kW, kW / 2, yellowRow), 0, 0, 64)) << "off the panel's layer";
+    EXPECT_TRUE(Near(PixelAt(png, kW, 10, kH - 10), 255, 255, 255)) << "the inset's rectangle";
+    EXPECT_TRUE(Near(PixelAt(png, kW, 10, 10), 0, 0, 64)) << "outside the inset";
+
+    // The app's split: the world (the inset clears colour, so it belongs to it), then the
+    // overlay over whatever was drawn in between.
+    const glm::ivec2 size = RenderEnvironment::window().drawableSize();
+    engine.Step(1.0f / 60.0f);
+    renderer->Render(size, sw::SceneRenderer::Cameras::World);
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    png = ReadPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(Near(PixelAt(png, kW, greenX, centreY), 0, 0, 64));
+    renderer->Render(size, sw::SceneRenderer::Cameras::Overlay);
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    png = ReadPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(Near(PixelAt(png, kW, greenX, centreY), 0, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(png, kW, kW / 2, centreY), 255, 51, 0));
 }
 
 }  // namespace
