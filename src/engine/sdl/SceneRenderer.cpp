@@ -436,6 +436,8 @@ void SceneRenderer::Render(glm::ivec2 pixels, Cameras which) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Camera* c : cameras_) RenderCamera(*c, c == main, pixels, target);
+    // The whole output again for what follows (the UI, a screenshot of the viewport).
+    glViewport(0, 0, pixels.x, pixels.y);
     stats_.cachedMeshes = static_cast<int>(meshes_.size());
 }
 
