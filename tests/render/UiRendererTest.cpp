@@ -111,6 +111,33 @@ TEST_F(UiRendererTest, DrawsImagesRadialFillsAndTextInCanvasOrder) {
     EXPECT_EQ(renderer->stats().drawCalls, 2);  // the two plain images, then the glyphs
 }
 
+// A generated sandwich name is long: wrapped, it overflows its box unless best fit shrinks it.
+TEST_F(UiRendererTest, BestFitKeepsALongWrappedLabelInsideItsBox) {
+    auto* label = Element("Name", {0, 0}, {400, 100})->AddComponent<sw::Text>();
+    label->SetText("特大份 三层 西红柿 生菜 & 双层 奶酪 & 鸡蛋 培根 三明治");
+    label->SetFontSize(56);
+    label->SetAlignment(sw::TextAnchor::MiddleCenter);
+    label->SetMinFontSize(8);
+    for (const bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "best fit" : "plain");
+        label->SetBestFit(fit);
+        const std::vector<uint8_t> px = Draw();
+        // The box is 200 × 50 px round (270, 480).
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (PixelAt(px, kW, x, y).r < 128) continue;
+                const bool inBox = x >= 170 && x < 370 && y >= 455 && y < 505;
+                ++(inBox ? inside : outside);
+            }
+        EXPECT_GT(inside, 200);
+        if (fit)
+            EXPECT_EQ(outside, 0);
+        else
+            EXPECT_GT(outside, 200);
+    }
+}
+
 TEST_F(UiRendererTest, MissingSpriteIsReportedOnceAndDrawnPlain) {
     auto* image = Element("Icon", {0, 0}, {200, 200})->AddComponent<sw::Image>();
     image->SetSprite("NoSuchSprite");
