@@ -46,7 +46,8 @@ sw::Window& BenchWindow() {
     return *window;
 }
 
-// The GL backend drawing a course-like scene: 200 boxes in 4 colours, 40 spheres, through a tilted camera.
+// The GL backend drawing a course-like scene: 200 boxes in 4 colours, 40 spheres, through a tilted
+// camera.
 void BM_SceneRender240Meshes(benchmark::State& state) {
     BenchWindow();
     std::string error;

@@ -15,10 +15,11 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 const char* const kFoodTemplates[] = {
-    "Food/Tomato",    "Food/Sushi",      "Food/Chicken", "Food/Lettuce",    "Food/Steak",
-    "Food/Egg",       "Food/Garbage",    "Food/Cheese",  "Food/HotPepper",  "Food/Bacon",
-    "Food/Socks",     "Food/Meat",       "Food/Kraken",  "Food/BananaPeel", "Food/Poop",
-    "Food/HotPepperYellow", "Food/HotPepperGreen", "Food/Avocado"};
+    "Food/Tomato",         "Food/Sushi",      "Food/Chicken", "Food/Lettuce",
+    "Food/Steak",          "Food/Egg",        "Food/Garbage", "Food/Cheese",
+    "Food/HotPepper",      "Food/Bacon",      "Food/Socks",   "Food/Meat",
+    "Food/Kraken",         "Food/BananaPeel", "Food/Poop",    "Food/HotPepperYellow",
+    "Food/HotPepperGreen", "Food/Avocado"};
 
 // The game's course scenes loaded as at start-up, with a controller that creates food.
 struct StageBenchWorld {

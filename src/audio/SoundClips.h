@@ -7,8 +7,8 @@
 #include "engine/audio/AudioClip.h"
 
 // The game's sounds, synthesised in code (no recorded assets) and registered with the clip
-// library under the names below (each built on its first load), so content files can name them. Every clip is
-// normalised and fades in and out over a few milliseconds, so nothing clicks.
+// library under the names below (each built on its first load), so content files can name them.
+// Every clip is normalised and fades in and out over a few milliseconds, so nothing clicks.
 class SoundClips {
 public:
     static constexpr const char* kClickButton = "ClickButton";

@@ -21,7 +21,8 @@ TEST(DesktopHaptics, PatternsReadFromAssetsByNameOrNumberAndUnknownOnesAreIgnore
     sw::HapticPattern byName{}, byNumber{};
     sw::JsonReader<sw::HapticPattern>::Read(byName, sw::Json("MediumImpact"), ctx);
     sw::JsonReader<sw::HapticPattern>::Read(byNumber, sw::Json(6), ctx);
-    EXPECT_THROW(sw::JsonReader<sw::HapticPattern>::Read(byNumber, sw::Json(99), ctx), sw::ContentError)
+    EXPECT_THROW(sw::JsonReader<sw::HapticPattern>::Read(byNumber, sw::Json(99), ctx),
+                 sw::ContentError)
         << "a content file cannot name a pattern that does not exist";
     const auto unknown = static_cast<sw::HapticPattern>(99);
     EXPECT_EQ(byName, sw::HapticPattern::MediumImpact);
