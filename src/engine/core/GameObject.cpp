@@ -109,6 +109,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     GameObject* raw = child.get();
     raw->parent_ = this;
+    ++s_hierarchyVersion;
     raw->SetSceneRecursive(scene_);
     if (index < 0 || index >= static_cast<int>(children_.size()))
         children_.push_back(std::move(child));
@@ -133,6 +134,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    ++s_hierarchyVersion;
     return owned;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +93,13 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
 
+    // Changes whenever an object gets or loses a parent anywhere: lets a module keep what it
+    // learned from walking up the hierarchy until the hierarchy changes.
+    static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+
 private:
+    static inline uint64_t s_hierarchyVersion = 0;
+
     friend class Transform;
     friend class Scene;
     friend class Engine;

@@ -423,6 +423,7 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody& rb) {
 
 void PhysicsWorld::AddMover(const GameObject* go, Rigidbody* rb) {
     structureDirty_ = true;
+    ++moversVersion_;
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
                                [](const Mover& m, const GameObject* o) { return m.object < o; });
     if (it == movers_.end() || it->object != go) it = movers_.insert(it, Mover{go, nullptr, 0});
@@ -432,6 +433,7 @@ void PhysicsWorld::AddMover(const GameObject* go, Rigidbody* rb) {
 
 void PhysicsWorld::RemoveMover(const GameObject* go, Rigidbody* rb) {
     structureDirty_ = true;
+    ++moversVersion_;
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
                                [](const Mover& m, const GameObject* o) { return m.object < o; });
     if (it == movers_.end() || it->object != go) return;
@@ -443,6 +445,16 @@ const PhysicsWorld::Mover* PhysicsWorld::FindMover(const GameObject* go) const {
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
                                [](const Mover& m, const GameObject* o) { return m.object < o; });
     return it != movers_.end() && it->object == go ? &*it : nullptr;
+}
+
+const PhysicsWorld::Mover* PhysicsWorld::MoverOf(Entry& e) const {
+    const uint64_t hierarchy = GameObject::HierarchyVersion();
+    if (e.moversSeen != moversVersion_ || e.hierarchySeen != hierarchy) {
+        e.mover = MoverOf(e.go);
+        e.moversSeen = moversVersion_;
+        e.hierarchySeen = hierarchy;
+    }
+    return e.mover;
 }
 
 const PhysicsWorld::Mover* PhysicsWorld::MoverOf(const GameObject* go) const {
@@ -563,12 +575,12 @@ glm::vec4 PhysicsWorld::DesiredParams(const Entry& e, const glm::vec3& scale) co
     return {};
 }
 
-bool PhysicsWorld::MeshConvexFor(const Entry& e) const {
+bool PhysicsWorld::MeshConvexFor(Entry& e) const {
     const auto& m = static_cast<const MeshCollider&>(*e.collider);
     if (m.convex) return true;
     // Bullet cannot simulate concave shapes; a simulated body gets the hull.
     if (e.collider->isTrigger) return false;
-    const Mover* mover = MoverOf(e.collider->gameObject());
+    const Mover* mover = MoverOf(e);
     return mover && mover->rb && !mover->rb->isKinematic;
 }
 
@@ -809,7 +821,7 @@ void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
         if (e.kind == ColliderShape::Capsule) {
             want = Binding::Moving;
             owner = static_cast<int>(go->InstanceSlot());
-        } else if (const Mover* m = MoverOf(go)) {
+        } else if (const Mover* m = MoverOf(e)) {
             owner = static_cast<int>(m->object->InstanceSlot());
             if (m->rb && !trigger) {
                 want = Binding::Child;

@@ -121,6 +121,7 @@ private:
     enum class Binding : uint8_t { None, Static, Moving, Child };
 
     struct MeshData;
+    struct Mover;
 
     struct Entry {
         Collider* collider = nullptr;  // null: free slot
@@ -150,6 +151,10 @@ private:
         bool meshWarned = false;
         bool shapeFailed = false;  // the mesh of meshRevision cannot be used
         bool deferred = false;     // quiet: placement and shape not brought up to date
+        // MoverOf(go) as last looked up, with the versions it was looked up at.
+        const Mover* mover = nullptr;
+        uint64_t moversSeen = ~0ull;
+        uint64_t hierarchySeen = ~0ull;
     };
 
     struct Body {
@@ -200,6 +205,8 @@ private:
     void RemoveMover(const GameObject* go, Rigidbody* rb);
     const Mover* FindMover(const GameObject* go) const;
     const Mover* MoverOf(const GameObject* go) const;
+    // The same, remembered by the entry until the movers or the hierarchy change.
+    const Mover* MoverOf(Entry& e) const;
     // mayDefer: a quiet collider may be left for CatchUpDeferred.
     void SyncEntry(int32_t slot, bool mayDefer = false);
     void CatchUpDeferred();
@@ -237,7 +244,7 @@ private:
     glm::vec4 DesiredParams(const Entry& e, const glm::vec3& scale) const;
     bool BuildShape(Entry& e, const glm::vec3& scale, bool convex);
     void UpdateShape(Entry& e, const glm::vec4& params, const glm::vec3& scale);
-    bool MeshConvexFor(const Entry& e) const;
+    bool MeshConvexFor(Entry& e) const;
     void DestroyShape(Entry& e);
     int FilterFlags(const Entry& e) const;
 
@@ -279,6 +286,7 @@ private:
     int layerObjects_[32] = {};
     uint32_t classifiedFor_ = 0;
     int deferredEntries_ = 0;
+    uint64_t moversVersion_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     double accumulator_ = 0.0;
     int64_t stepsRun_ = 0;
