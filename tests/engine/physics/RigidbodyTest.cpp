@@ -185,3 +185,24 @@ TEST(Rigidbody, ColliderChangesOnABodyApplyWithoutStoppingIt) {
     EXPECT_EQ(hit.collider, lift);
     EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
 }
+
+TEST(Rigidbody, AColliderMovedUnderABodyJoinsItAndStaysBehindWhenMovedOut) {
+    sw::Engine engine;
+    Ground();
+    sw::GameObject* carrier = sw::GameObject::Create("Carrier");
+    carrier->transform()->SetPosition({0, 4, 0});
+    carrier->AddComponent<sw::Rigidbody>();
+    sw::BoxCollider* crate = Box("Crate", {0, 4, 0}, {1, 1, 1});
+    engine.StepFrames(5, kDt);
+    EXPECT_EQ(Pos(crate), glm::vec3(0, 4, 0)) << "a collider of its own is static";
+
+    crate->transform()->SetParent(carrier->transform(), true);
+    engine.StepFrames(120, kDt);
+    EXPECT_NEAR(Pos(carrier->transform()).y, 0.5f, 0.05f) << "the body falls on its new collider";
+
+    crate->transform()->SetParent(nullptr, true);
+    const glm::vec3 left = Pos(crate);
+    engine.StepFrames(60, kDt);
+    EXPECT_EQ(Pos(crate), left);
+    EXPECT_LT(Pos(carrier->transform()).y, -1.0f) << "without a collider the body falls through";
+}
