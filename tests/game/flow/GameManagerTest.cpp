@@ -13,6 +13,7 @@
 #include "game/results/UIResult.h"
 #include "game/runner/Player.h"
 #include "game/stage/StageOrderSetting.h"
+#include "publisher/SdkController.h"
 #include "services/GDPR_UI.h"
 #include "ui/OptionMenu.h"
 
@@ -169,6 +170,10 @@ TEST_F(GameManagerTest, ContinueReplaysTheSameLevelThenAsksForTheFailInterstitia
     EXPECT_EQ(publisher.asked[0].level, level);
     EXPECT_TRUE(publisher.asked[0].levelPrepared)
         << "the interstitial comes after the level is prepared";
+    // It plays out and lifts the bridge's one-at-a-time guard (process-wide, so later tests
+    // would otherwise see an advertisement still showing).
+    for (int i = 0; i < 60 * 30 && SdkController::isShowAd; ++i) Step();
+    EXPECT_FALSE(SdkController::isShowAd);
 }
 
 TEST_F(GameManagerTest, ADeathReportsItsCauseThenTheLevelEnd) {

@@ -89,6 +89,9 @@ TEST_F(RouletteHandlersTest, DeclinePaysTheBaseAmountGoesOnAndAsksForTheWinInter
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_EQ(ads[0].placement, "game_win");
     EXPECT_TRUE(StepUntilLevel(level + 1));
+    // The interstitial plays out, so no later test meets it still showing.
+    for (int i = 0; i < 60 * 30 && SdkController::isShowAd; ++i) Step();
+    EXPECT_FALSE(SdkController::isShowAd);
 }
 
 TEST_F(RouletteHandlersTest, ClaimPaysTheAmountUnderTheNeedleAfterTheRewardedVideo) {
