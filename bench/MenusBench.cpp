@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchPlatform.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -26,11 +28,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // A home-screen frame with the option menu up (hidden) and 40 gate icons that keep their
 // index: the icons compare two numbers a frame and must not allocate.
 void BM_OptionMenuAndGateIconsFrame(benchmark::State& state) {
-    sw::Log::SetConsoleEnabled(false);
-    sw::PreferenceStore store;  // in memory
-    sw::Prefs::Use(&store);
-    sw::HeadlessDebugPanel panel;
-    sw::ScopedPlatformService<sw::IDebugPanel> installPanel(panel);
+    BenchPlatform platform;
     {
         sw::Engine engine;
         if (!sw::Instantiate("UI/OptionMenu")) state.SkipWithError("no option menu template");
@@ -52,7 +50,6 @@ void BM_OptionMenuAndGateIconsFrame(benchmark::State& state) {
         state.counters["allocs/frame"] =
             static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
     }
-    sw::Prefs::Use(nullptr);
     sw::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_OptionMenuAndGateIconsFrame)->Unit(benchmark::kMicrosecond);

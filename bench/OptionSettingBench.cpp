@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchPlatform.h"
+
 #include <cstdint>
 
 #include "AllocationCounter.h"
@@ -19,11 +21,7 @@ namespace {
 // The getters that food stacking and the runner read every frame, with the tuning store up:
 // one map lookup and one conversion each, no allocation.
 void OptionSettingPerFrameReads(benchmark::State& state) {
-    sw::Log::SetConsoleEnabled(false);
-    sw::PreferenceStore store;  // in memory
-    sw::Prefs::Use(&store);
-    sw::HeadlessDebugPanel panel;
-    sw::ScopedPlatformService<sw::IDebugPanel> installPanel(panel);
+    BenchPlatform platform;
     {
         sw::Engine engine;
         sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
@@ -47,11 +45,7 @@ BENCHMARK(OptionSettingPerFrameReads);
 
 // A vibration's pattern lookup: the asset by name, the bank from the tuning store.
 void HapticPatternLookup(benchmark::State& state) {
-    sw::Log::SetConsoleEnabled(false);
-    sw::PreferenceStore store;
-    sw::Prefs::Use(&store);
-    sw::HeadlessDebugPanel panel;
-    sw::ScopedPlatformService<sw::IDebugPanel> installPanel(panel);
+    BenchPlatform platform;
     {
         sw::Engine engine;
         sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();

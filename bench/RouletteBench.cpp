@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchPlatform.h"
+
 #include <cstdint>
 
 #include "AllocationCounter.h"
@@ -22,11 +24,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // A result frame with the roulette swinging: the needle, the reward under it, the claim
 // label when the reward changes and the dial's band wedges. Nothing may allocate.
 void BM_RouletteSwingFrame(benchmark::State& state) {
-    sw::Log::SetConsoleEnabled(false);
-    sw::PreferenceStore store;  // in memory
-    sw::Prefs::Use(&store);
-    sw::HeadlessDebugPanel panel;
-    sw::ScopedPlatformService<sw::IDebugPanel> installPanel(panel);
+    BenchPlatform platform;
     {
         sw::Engine engine;
         sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
@@ -51,7 +49,6 @@ void BM_RouletteSwingFrame(benchmark::State& state) {
                 static_cast<double>(frames);
         }
     }
-    sw::Prefs::Use(nullptr);
     sw::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_RouletteSwingFrame)->Unit(benchmark::kMicrosecond);

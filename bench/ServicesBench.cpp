@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchPlatform.h"
+
 #include <cstdint>
 
 #include "AllocationCounter.h"
@@ -19,11 +21,7 @@ namespace {
 // A frame with the services root and its checker up: the checker compares the tuned
 // notification time every frame, which must not allocate.
 void ServicesRootFrame(benchmark::State& state) {
-    sw::Log::SetConsoleEnabled(false);
-    sw::PreferenceStore store;  // in memory
-    sw::Prefs::Use(&store);
-    sw::HeadlessDebugPanel panel;
-    sw::ScopedPlatformService<sw::IDebugPanel> installPanel(panel);
+    BenchPlatform platform;
     {
         sw::Engine engine;
         auto* check = sw::GameObject::Create("Check")->AddComponent<CheckThridParty>();

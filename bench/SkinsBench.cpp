@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchPlatform.h"
+
 #include <cstdint>
 
 #include "AllocationCounter.h"
@@ -59,11 +61,7 @@ BENCHMARK(BM_MysteriousGaugeCountFrame)->Unit(benchmark::kMicrosecond);
 // One refresh of the bread window's page (done on opening, on a page change and after an
 // unlock, not every frame): the owned list is read from the store, the cells and the price.
 void BM_SkinWindowPageRefresh(benchmark::State& state) {
-    sw::Log::SetConsoleEnabled(false);
-    sw::PreferenceStore store;  // in memory
-    sw::Prefs::Use(&store);
-    sw::HeadlessDebugPanel panel;
-    sw::ScopedPlatformService<sw::IDebugPanel> installPanel(panel);
+    BenchPlatform platform;
     sw::SimulatedPublisherSdk sdk;
     sw::ScopedPublisherSdk installSdk(sdk);
     {
@@ -80,7 +78,6 @@ void BM_SkinWindowPageRefresh(benchmark::State& state) {
             for (auto _ : state) window->UpdateInfo();
         }
     }
-    sw::Prefs::Use(nullptr);
     sw::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_SkinWindowPageRefresh)->Unit(benchmark::kMicrosecond);
