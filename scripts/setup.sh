@@ -9,6 +9,8 @@ PACKAGES=(
   libbullet-dev libboost-dev libcli11-dev libmd-dev libssl-dev libtweeny-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libimgui-dev libstb-dev
   fonts-wqy-microhei
+  # The content generators (scripts/content.sh) and the test that they are fresh.
+  python3
   # Mesa's EGL and software rasteriser: rendering with no GPU and no display
   # (SDL_VIDEODRIVER=offscreen), as the render tests run.
   libegl-mesa0 libgl1-mesa-dri

@@ -12,6 +12,9 @@ Run from the repository root: python3 tools/results/make_face_content.py
 import json
 import math
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.generated import marked  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -369,6 +372,7 @@ def darker(hex_colour, f):
 
 
 def write(relative, data):
+    data = marked(data, __file__) if isinstance(data, dict) else data
     path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:

@@ -10,6 +10,8 @@ import json
 import os
 import re
 import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.generated import marked  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -273,6 +275,7 @@ def food_models(food_dir):
 
 
 def write(relative, data):
+    data = marked(data, __file__) if isinstance(data, dict) else data
     path = os.path.join(ASSETS, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:

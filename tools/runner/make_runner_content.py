@@ -12,6 +12,9 @@ Run from the repository root:
 import json
 import math
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.generated import marked  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -564,6 +567,7 @@ def bread_sprite():
 
 
 def write(rel, data):
+    data = marked(data, __file__) if isinstance(data, dict) else data
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:

@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
-"""Writes the stage blocks, the course scenes and the stage settings assets under assets/.
-
-Blocks are authored here once as geometry (waypoint polylines, ground boxes, food points,
-exit anchor); the hand-made course scenes chain block instances the way the block builder
-does, so their seams meet exactly. Run from the repository root:
-    python3 tools/stage/make_stage_content.py
+"""Writes the stage content under assets/ from the descriptions in content/stage/: the block
+templates (prefabs/Stage/Block), the course scenes, the build list, the named block courses
+(StageBlockSetting), the random-course setting and the stage-order banks. docs/CONTENT.md
+explains the description files. Blocks are geometry made here from a shape and its numbers
+(waypoint polylines, ground boxes, food points, exit anchor); hand-made course scenes chain
+block instances the way the block builder does, so their seams meet exactly.
+Run from the repository root: python3 tools/stage/make_stage_content.py (scripts/content.sh
+runs every generator).
 """
 
-import json
+import copy
+import glob
 import math
 import os
 import re
 import sys
+import tomllib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.generated import REPO, write_json  # noqa: E402
+
+TOOL = __file__
+CONTENT = os.path.join(REPO, "content", "stage")
 BLOCK_DIR = "Stage/Block"
 HALF_WIDTH = 5.0  # edge lines 5 units either side of the centre line
 GROUND_THICKNESS = 1.0
@@ -23,8 +31,20 @@ GROUND_ALT = "Stage/GroundAlt"
 FOOD_Y = 0.0
 
 
+# The tuning value StageOrderBank's default: the bank players get.
+DEFAULT_BANK = 34
+
+
+class ContentError(Exception):
+    pass
+
+
+def fail(source, entry, what):
+    raise ContentError("%s: [%s] %s" % (os.path.relpath(source, REPO), entry, what))
+
+
 def r(v):
-    v = round(v, 4)
+    v = round(float(v), 4)
     return 0.0 if v == 0 else v
 
 
@@ -47,24 +67,47 @@ def ground(name, center, size, material=GROUND, rotation=None):
     return obj
 
 
-def edges(centre, left_dir):
-    """Left and right polylines HALF_WIDTH either side of the centre points."""
-    left = [(c[0] + d[0] * HALF_WIDTH, c[1], c[2] + d[2] * HALF_WIDTH) for c, d in zip(centre, left_dir)]
-    right = [(c[0] - d[0] * HALF_WIDTH, c[1], c[2] - d[2] * HALF_WIDTH) for c, d in zip(centre, left_dir)]
+def edges(centre, left_dir, widths=None):
+    """Left and right polylines either side of the centre points (HALF_WIDTH unless given)."""
+    widths = widths or [HALF_WIDTH] * len(centre)
+    left = [(c[0] + d[0] * w, c[1], c[2] + d[2] * w) for c, d, w in zip(centre, left_dir, widths)]
+    right = [(c[0] - d[0] * w, c[1], c[2] - d[2] * w) for c, d, w in zip(centre, left_dir, widths)]
     return left, right
 
 
+# Gate food stands behind its gate: the good gate's on the left half, the bad gate's on the
+# right, one item every 3 units from 4 units on.
+GATE_FOOD_X = 2.5
+GATE_FOOD_Z0, GATE_FOOD_DZ = 4.0, 3.0
+
+
+def gate_food_place(side, k):
+    return (side * GATE_FOOD_X, FOOD_Y, GATE_FOOD_Z0 + k * GATE_FOOD_DZ)
+
+
 class Block:
-    def __init__(self, name, centre, left_dir, exit_pos, exit_yaw, grounds, food_points):
+    def __init__(self, name, centre, left_dir, exit_pos, exit_yaw, grounds, food_points,
+                 widths=None):
         self.name = name
         self.centre = centre
-        self.left, self.right = edges(centre, left_dir)
+        self.left_dir = left_dir
+        self.widths = widths
+        self.left, self.right = edges(centre, left_dir, widths)
         self.exit_pos = exit_pos
         self.exit_yaw = exit_yaw
         self.grounds = grounds
         self.food_points = food_points  # [(index, (x, y, z))]
+        # Obstacles [(template, (x, y, z), yaw, overrides)] and a gate pair
+        # (z, good indices, bad indices), in the block's own frame.
+        self.hazards = []
+        self.gate = None
+        self.random = None
+        self.geometry = self  # the hazard-free block of the same shape
 
-    def template(self, extra_children=None, extra_components=None):
+    def length(self):
+        return sum(math.dist(a, b) for a, b in zip(self.centre, self.centre[1:]))
+
+    def template(self):
         points = lambda ps: [vec(*p) for p in ps]
         assert len(self.centre) == len(self.left) == len(self.right)
         assert vec(*self.centre[-1]) == vec(*self.exit_pos), self.name
@@ -72,16 +115,26 @@ class Block:
         nxt = {"name": "Next", "position": vec(*self.exit_pos)}
         if self.exit_yaw:
             nxt["rotation"] = vec(0, self.exit_yaw, 0)
+        point = lambda i, index, p: {"name": "FoodPoint%d" % i, "position": vec(*p),
+                                     "components": [{"type": "FoodPoint", "Index": index}]}
         food = {"name": "FoodRoot", "children": [
-            {"name": "FoodPoint%d" % i, "position": vec(*p),
-             "components": [{"type": "FoodPoint", "Index": index}]}
-            for i, (index, p) in enumerate(self.food_points)]}
+            point(i, index, p) for i, (index, p) in enumerate(self.food_points)]}
         traps = {"name": "TrapRoot", "children": [
-            {"template": t, "name": "%s_%d" % (t.split("/")[-1], i), "position": vec(*p)}
-            for i, (t, p) in enumerate(getattr(self, "traps", []))]}
+            hazard_instance(t, "%s_%d" % (t.split("/")[-1], i), p, yaw, o)
+            for i, (t, p, yaw, o) in enumerate(self.hazards)]}
+        if self.gate:
+            # The gate food is the block's own (the builder moves it under the course's food
+            # root); the gate pair finds it there.
+            z, good, bad = self.gate
+            for side, name, indices in ((-1, "GateGood", good), (1, "GateBad", bad)):
+                food["children"].append({"name": name, "position": vec(0, 0, z), "children": [
+                    point(k, index, gate_food_place(side, k)) for k, index in enumerate(indices)]})
+            traps["children"].append(hazard_instance(
+                "World/GatePair", "GatePair", (0, 0, z), 0,
+                [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": "FoodRoot/GateGood",
+                  "BadFoodRoot": "FoodRoot/GateBad"}]))
         children = [{"name": "Ground", "children": self.grounds}, nxt, food, traps]
-        children += extra_children or []
-        components = [{
+        component = {
             "type": "StageGrid",
             "WayPoints": points(self.centre),
             "WayPointsL": points(self.left),
@@ -89,20 +142,31 @@ class Block:
             "NextTransform": "Next",
             "FoodRoot": "FoodRoot",
             "TrapRoot": "TrapRoot",
-        }] + (extra_components or [])
-        return {"name": self.name.split("/")[-1], "components": components, "children": children}
+        }
+        return {"name": self.name.split("/")[-1], "components": [component], "children": children}
 
 
-def straight(name, length, step, points, material=GROUND):
+def hazard_instance(template, name, pos, yaw, overrides):
+    inst = {"template": template, "name": name, "position": vec(*pos)}
+    if yaw:
+        inst["rotation"] = vec(0, yaw, 0)
+    if overrides:
+        inst["overrides"] = overrides
+    return inst
+
+
+def straight(name, length, step=10.0, points=(), material=GROUND):
     n = int(length / step)
     centre = [(0.0, 0.0, i * step) for i in range(n + 1)]
+    if centre[-1][2] != length:
+        centre.append((0.0, 0.0, length))
     left_dir = [(-1.0, 0.0, 0.0)] * len(centre)
     grounds = [ground("Floor", (0, -GROUND_THICKNESS / 2, length / 2),
                       (2 * HALF_WIDTH, GROUND_THICKNESS, length), material)]
-    return Block(name, centre, left_dir, (0.0, 0.0, length), 0.0, grounds, points)
+    return Block(name, centre, left_dir, (0.0, 0.0, length), 0.0, grounds, list(points))
 
 
-def ramp(name, flat, length, drop, points):
+def ramp(name, flat, length, drop, points=()):
     """Flat run-in, then a straight slope down by `drop` over `length`."""
     centre = [(0.0, 0.0, 0.0), (0.0, 0.0, flat), (0.0, -drop / 2, flat + length / 2),
               (0.0, -drop, flat + length)]
@@ -117,10 +181,13 @@ def ramp(name, flat, length, drop, points):
         ground("Floor", (0, -GROUND_THICKNESS / 2, flat / 2), (2 * HALF_WIDTH, GROUND_THICKNESS, flat)),
         ground("Slope", centre_box, (2 * HALF_WIDTH, GROUND_THICKNESS, slope), GROUND_ALT, (pitch, 0, 0)),
     ]
-    return Block(name, centre, left_dir, (0.0, -drop, flat + length), 0.0, grounds, points)
+    # Food on the slope stands on it: a point's height follows the ground under it.
+    pts = [(i, (x, y if z <= flat else -drop * min(z - flat, length) / length, z))
+           for i, (x, y, z) in points]
+    return Block(name, centre, left_dir, (0.0, -drop, flat + length), 0.0, grounds, pts)
 
 
-def turn(name, side, radius, angle, segments, run_in, points_polar):
+def turn(name, side, radius, angle, segments, run_in, points_polar=()):
     """A turn of `angle` degrees to `side` (-1 left, +1 right) on an arc of `radius` after a
     straight run-in. Food points are (index, degrees along the arc, offset to the right)."""
     cx = side * radius  # the arc's centre, on the inner side
@@ -160,46 +227,108 @@ def turn(name, side, radius, angle, segments, run_in, points_polar):
     return Block(name, centre, left_dir, centre[-1], side * angle, grounds, pts)
 
 
-def food_line(indices, z0, dz, xs):
-    return [(i, (x, FOOD_Y, z0 + k * dz)) for k, (i, x) in enumerate(zip(indices, xs))]
+def sbend(name, side, radius, angle, segments, run, points=()):
+    """A sideways step: an arc of `angle` degrees towards `side`, a straight of `run`, and the
+    same arc back, so the exit runs the way the entry did. Food points are (index, distance
+    along the centre line, offset to the right)."""
+    centre, left_dir, grounds = [], [], []
+    pos, heading = (0.0, 0.0, 0.0), 0.0  # heading: degrees, + to the right
+
+    def left_of(h):
+        a = math.radians(h)
+        return (-math.cos(a), 0.0, math.sin(a))
+
+    def fwd(h):
+        a = math.radians(h)
+        return (math.sin(a), 0.0, math.cos(a))
+
+    centre.append(pos)
+    left_dir.append(left_of(heading))
+    pieces = []  # (start, heading, length) of each ground box's run
+    for turn_side, length in ((side, None), (0, run), (-side, None)):
+        if turn_side == 0:
+            start = pos
+            d = fwd(heading)
+            pos = tuple(p + q * length for p, q in zip(pos, d))
+            centre.append(pos)
+            left_dir.append(left_of(heading))
+            pieces.append((start, heading, length))
+            continue
+        # Arc about a centre on the turning side.
+        lft = left_of(heading)
+        c = tuple(p - q * turn_side * radius for p, q in zip(pos, lft))
+        h0 = heading
+        for i in range(1, segments + 1):
+            h = h0 + turn_side * angle * i / segments
+            lh = left_of(h)
+            p = tuple(cc + q * turn_side * radius for cc, q in zip(c, lh))
+            pieces.append((centre[-1], (heading + h) / 2, math.dist(centre[-1], p)))
+            centre.append(p)
+            left_dir.append(lh)
+            heading = h
+        pos = centre[-1]
+    for k, (start, h, length) in enumerate(pieces):
+        d = fwd(h)
+        mid = tuple(s + q * length / 2 for s, q in zip(start, d))
+        grounds.append(ground("Floor%d" % k, (mid[0], -GROUND_THICKNESS / 2, mid[2]),
+                              (2 * HALF_WIDTH, GROUND_THICKNESS, length + 1.0),
+                              GROUND_ALT if k % 2 else GROUND, (0, h, 0)))
+    blk = Block(name, centre, left_dir, centre[-1], 0.0, grounds, [])
+    blk.food_points = [(i, along(blk, s, off)) for i, s, off in points]
+    return blk
 
 
-BLOCKS = {
-    "Dummy": straight(BLOCK_DIR + "/Dummy", 20.0, 10.0, []),
-    "Straight_A": straight(BLOCK_DIR + "/Straight_A", 20.0, 10.0,
-                           food_line([0, 1, 2], 5.0, 5.0, [-2.5, 0.0, 2.5])),
-    "Straight_B": ramp(BLOCK_DIR + "/Straight_B", 10.0, 20.0, 4.0,
-                       food_line([3, 4, 5], 4.0, 9.0, [0.0, -2.5, 2.5])),
-    "Straight_C": straight(BLOCK_DIR + "/Straight_C", 30.0, 10.0,
-                           food_line([0, 6, 7, 8], 5.0, 6.5, [2.5, 0.0, -2.5, 0.0]), GROUND_ALT),
-    "Left_A": turn(BLOCK_DIR + "/Left_A", -1, 10.0, 90.0, 6, 0.0, [(9, 30, 0.0), (10, 60, -2.0)]),
-    "Left_B": turn(BLOCK_DIR + "/Left_B", -1, 20.0, 45.0, 4, 10.0, [(9, 15, 2.0), (10, 35, 0.0)]),
-    "Right_A": turn(BLOCK_DIR + "/Right_A", 1, 10.0, 90.0, 6, 0.0, [(9, 30, 0.0), (10, 60, 2.0)]),
-    "Right_B": turn(BLOCK_DIR + "/Right_B", 1, 20.0, 45.0, 4, 10.0, [(9, 15, -2.0), (10, 35, 0.0)]),
-}
+def along(block, s, offset):
+    """The point `s` along a block's centre line, `offset` to the right of it."""
+    for a, b, la, lb in zip(block.centre, block.centre[1:], block.left_dir, block.left_dir[1:]):
+        seg = math.dist(a, b)
+        if s <= seg or b is block.centre[-1]:
+            t = min(s / seg, 1.0) if seg else 0.0
+            c = [p + (q - p) * t for p, q in zip(a, b)]
+            lft = [p + (q - p) * t for p, q in zip(la, lb)]
+            return (c[0] - lft[0] * offset, FOOD_Y + c[1], c[2] - lft[2] * offset)
+        s -= seg
+    return block.centre[-1]
 
 
+def narrow(name, length, width, taper, points=()):
+    """A straight whose floor narrows to `width` either side of the centre line after a taper
+    and widens again before its end; the edge lines follow it."""
+    zs = sorted({0.0, taper, length - taper, length} |
+                {float(z) for z in range(10, int(length), 10) if taper < z < length - taper})
+    centre = [(0.0, 0.0, z) for z in zs]
+    widths = [HALF_WIDTH] + [width] * (len(zs) - 2) + [HALF_WIDTH]
+    left_dir = [(-1.0, 0.0, 0.0)] * len(centre)
+    mid = length - 2 * taper
+    grounds = [
+        ground("In", (0, -GROUND_THICKNESS / 2, taper / 2), (2 * HALF_WIDTH, GROUND_THICKNESS, taper)),
+        ground("Neck", (0, -GROUND_THICKNESS / 2, length / 2), (2 * width, GROUND_THICKNESS, mid + 0.5),
+               GROUND_ALT),
+        ground("Out", (0, -GROUND_THICKNESS / 2, length - taper / 2),
+               (2 * HALF_WIDTH, GROUND_THICKNESS, taper)),
+    ]
+    return Block(name, centre, left_dir, (0.0, 0.0, length), 0.0, grounds, list(points), widths)
 
-def with_traps(block, name, traps):
-    """A copy of a block carrying obstacles in its own trap root. Only block-built courses use
-    these: they move a block's trap root under the course's, where the level reset reaches
-    it; hand-made courses put their obstacles under the course's trap root themselves."""
-    import copy
-    b = copy.copy(block)
-    b.name = name
-    b.traps = traps
-    return b
 
+def gap(name, length, at, span, points=()):
+    """A straight with a gap of `span` units at `at`: a jump pad as wide as the course just
+    before it throws the runner over."""
+    centre = [(0.0, 0.0, float(z)) for z in sorted({0.0, at, at + span, length})]
+    left_dir = [(-1.0, 0.0, 0.0)] * len(centre)
+    far = length - at - span
+    grounds = [
+        ground("Near", (0, -GROUND_THICKNESS / 2, at / 2), (2 * HALF_WIDTH, GROUND_THICKNESS, at)),
+        ground("Far", (0, -GROUND_THICKNESS / 2, length - far / 2),
+               (2 * HALF_WIDTH, GROUND_THICKNESS, far), GROUND_ALT),
+        {"template": "World/JumpPadWide", "name": "JumpPad", "position": vec(0, 0, at - 1.0)},
+    ]
+    return Block(name, centre, left_dir, (0.0, 0.0, length), 0.0, grounds, list(points))
 
-BLOCKS["Straight_C_Rock"] = with_traps(BLOCKS["Straight_C"], BLOCK_DIR + "/Straight_C_Rock",
-                                       [("World/Rock", (2.5, 0.0, 21.25))])
-BLOCKS["Straight_B_Pole"] = with_traps(BLOCKS["Straight_B"], BLOCK_DIR + "/Straight_B_Pole",
-                                       [("World/Pole", (-2.5, 0.0, 8.0))])
 
 GOAL_LENGTH = 20.0
 
 
-def goal_template():
+def goal_template(blocks):
     # The path runs on past the end of the ground so the follower never runs out before the
     # runner touches the goal; the taster waits below the far end with its mouth up.
     centre = [(0.0, 0.0, z) for z in (0.0, 10.0, 20.0, 30.0, 40.0)]
@@ -231,7 +360,182 @@ def goal_template():
                               "size": [3, 1, 3]}]}
     goal = {"type": "GoalGrid", "MouthRoot": "Face/MouthRoot", "VCamera_Goal": "VCamera_Goal",
             "VCamera_Result": "VCamera_Result", "ResultFace": "Face"}
-    return block.template([trigger, face, swallow] + cameras, [goal])
+    doc = block.template()
+    doc["children"] += [trigger, face, swallow] + cameras
+    doc["components"].append(goal)
+    return doc
+
+
+
+
+# --- descriptions ---------------------------------------------------------------------------
+
+def load_toml(path):
+    try:
+        with open(path, "rb") as f:
+            return tomllib.load(f)
+    except tomllib.TOMLDecodeError as e:
+        raise ContentError("%s: %s" % (os.path.relpath(path, REPO), e))
+
+
+def food_types():
+    """FoodType's members in value order, read from the game's header."""
+    with open(os.path.join(REPO, "src", "game", "runner", "FoodType.h"), encoding="utf-8") as f:
+        body = f.read().split("enum class FoodType", 1)[1].split("};", 1)[0]
+    members = re.findall(r"([A-Z_]+) = (\d+),", body)
+    return [name for name, _ in sorted(members, key=lambda m: int(m[1]))]
+
+
+def template_name(food_type):
+    """The food template under prefabs/Food/ for a kind: BANANA_PEEL -> BananaPeel."""
+    folder = os.path.join(REPO, "assets", "prefabs", "Food")
+    names = {f[:-5].lower(): f[:-5] for f in os.listdir(folder) if f.endswith(".json")}
+    key = food_type.replace("_", "").lower()
+    if key not in names:
+        raise ContentError("src/game/runner/FoodType.h: the food kind %s has no template "
+                           "prefabs/Food/<Name>.json (tools/runner makes them)" % food_type)
+    return names[key]
+
+
+FOOD_TYPES = food_types()
+FOOD_TEMPLATES = {t: template_name(t) for t in FOOD_TYPES}
+BAD_FOOD = {"GARBAGE", "SOCKS", "KRAKEN", "BANANA_PEEL", "POOP"}
+
+
+def words(value):
+    return value.split() if isinstance(value, str) else list(value)
+
+
+def foods(source, entry, key, value):
+    out = words(value)
+    for kind in out:
+        if kind not in FOOD_TEMPLATES:
+            fail(source, entry, "%s: unknown food kind \"%s\" (known: %s)"
+                 % (key, kind, " ".join(FOOD_TYPES)))
+    return out
+
+
+def numbers(source, entry, key, text, count, first_int=False):
+    parts = text.split()
+    try:
+        vals = [int(parts[0]) if first_int else float(parts[0])] + [float(p) for p in parts[1:]]
+    except (ValueError, IndexError):
+        vals = []
+    if len(vals) not in count:
+        fail(source, entry, "%s: \"%s\" is not %s" % (key, text, " or ".join(
+            "%d numbers" % c for c in count)))
+    return vals
+
+
+# Obstacle names a description may use beside template names under prefabs/World/.
+# A puff over the start line clears as the first run gets going (it does not come back).
+HAZARD_KINDS = {
+    "StartPuff": ("World/Puff", [{"path": ".", "type": "DestroyFromTime", "AliveTime": 3}]),
+    "Puff": ("World/Puff", [{"path": ".", "type": "DestroyFromTime", "AliveTime": 8}]),
+}
+
+
+def hazard(source, entry, text):
+    """"Template x z [yaw]" -> (template, (x, 0, z), yaw, overrides)."""
+    parts = text.split()
+    if not parts:
+        fail(source, entry, "hazards: an empty entry")
+    name, rest = parts[0], " ".join(parts[1:])
+    x, z, *yaw = numbers(source, entry, "hazards \"%s\"" % text, rest or "x", (2, 3))
+    if name in HAZARD_KINDS:
+        template, overrides = HAZARD_KINDS[name]
+    else:
+        template, overrides = (name if "/" in name else "World/" + name), None
+        if not os.path.exists(os.path.join(REPO, "assets", "prefabs", template + ".json")):
+            fail(source, entry, "hazards: unknown obstacle \"%s\" (no prefabs/%s.json)"
+                 % (name, template))
+    y = 1.5 if name in ("StartPuff", "Puff") else 0.0
+    return (template, (x, y, z), yaw[0] if yaw else 0.0, overrides)
+
+
+SHAPES = {
+    "straight": (lambda n, d, pts: straight(n, d["length"], d.get("step", 10.0), pts,
+                                           GROUND_ALT if d.get("alt") else GROUND),
+                 ("length",)),
+    "ramp": (lambda n, d, pts: ramp(n, d["flat"], d["length"], d["drop"], pts),
+             ("flat", "length", "drop")),
+    "turn": (lambda n, d, pts: turn(n, -1 if d["side"] == "left" else 1, d["radius"], d["angle"],
+                                    d.get("segments", 6), d.get("run_in", 0.0), pts),
+             ("side", "radius", "angle")),
+    "sbend": (lambda n, d, pts: sbend(n, -1 if d["side"] == "left" else 1, d["radius"],
+                                      d["angle"], d.get("segments", 4), d.get("run", 0.0), pts),
+              ("side", "radius", "angle")),
+    "narrow": (lambda n, d, pts: narrow(n, d["length"], d["width"], d.get("taper", 5.0), pts),
+               ("length", "width")),
+    "gap": (lambda n, d, pts: gap(n, d["length"], d["at"], d["span"], pts),
+            ("length", "at", "span")),
+}
+BLOCK_KEYS = {"shape", "base", "food", "hazards", "gate", "gate_good", "gate_bad", "random",
+              "length", "step", "alt", "flat", "drop", "side", "radius", "angle", "segments",
+              "run_in", "run", "width", "taper", "at", "span", "comment"}
+
+
+def load_blocks(path):
+    desc = load_toml(path)
+    blocks = {}
+
+    def build(name, stack=()):
+        if name in blocks:
+            return blocks[name]
+        if name in stack:
+            fail(path, name, "base: the block is its own base")
+        d = desc[name]
+        for key in d:
+            if key not in BLOCK_KEYS:
+                fail(path, name, "unknown key \"%s\"" % key)
+        if "base" in d:
+            if d["base"] not in desc:
+                fail(path, name, "base: unknown block \"%s\"" % d["base"])
+            base = build(d["base"], stack + (name,))
+            b = copy.copy(base)
+            b.name = BLOCK_DIR + "/" + name
+            b.hazards, b.gate, b.random = list(base.hazards), base.gate, None
+            if "food" in d:
+                fail(path, name, "food: a block on a base keeps the base's food points")
+        else:
+            if d.get("shape") not in SHAPES:
+                fail(path, name, "shape: \"%s\" is none of %s" % (d.get("shape"), ", ".join(SHAPES)))
+            make, needed = SHAPES[d["shape"]]
+            for key in needed:
+                if key not in d:
+                    fail(path, name, "a %s needs \"%s\"" % (d["shape"], key))
+            pts = []
+            for text in d.get("food", []):
+                i, a, b = numbers(path, name, "food \"%s\"" % text, text, (3,), first_int=True)
+                pts.append((i, (a, FOOD_Y, b)) if d["shape"] in ("straight", "ramp", "narrow", "gap")
+                           else (i, a, b))
+            b = make(BLOCK_DIR + "/" + name, d, pts)
+            if b.hazards or d.get("hazards") or "gate" in d:
+                pass
+        b.hazards = b.hazards + [hazard(path, name, t) for t in d.get("hazards", [])]
+        if "gate" in d:
+            good = [int(i) for i in d.get("gate_good", [])]
+            bad = [int(i) for i in d.get("gate_bad", [])]
+            if not good or not bad:
+                fail(path, name, "a gate needs gate_good and gate_bad food point indices")
+            b.gate = (float(d["gate"]), good, bad)
+        if (b.hazards or b.gate) and "base" not in d:
+            fail(path, name, "a block with hazards or a gate is made on a base block (the "
+                 "hazard-free shape hand-made courses lay out)")
+        if "base" in d:
+            b.geometry = build(d["base"]).geometry
+        if "random" in d:
+            if d["random"] not in ("straight", "left", "right"):
+                fail(path, name, "random: \"%s\" is not straight, left or right" % d["random"])
+            b.random = d["random"]
+        blocks[name] = b
+        return b
+
+    for name in desc:
+        build(name)
+    if "Dummy" not in blocks:
+        fail(path, "Dummy", "the plain lead-in block is missing")
+    return blocks
 
 
 # --- chaining (the block builder's rule: each block at the previous block's exit) ---------
@@ -245,224 +549,334 @@ def add(a, b):
     return tuple(x + y for x, y in zip(a, b))
 
 
-def chain(names):
+def chain(blocks, names):
     """[(name, pos, yaw)] for the lead-in, the blocks, a lead-in before the goal and the goal."""
     out = [("Dummy", (0.0, 0.0, -20.0), 0.0), ("Dummy", (0.0, 0.0, 0.0), 0.0)]
     pos, yaw = (0.0, 0.0, 20.0), 0.0
     for n in list(names) + ["Dummy"]:
         out.append((n, pos, yaw))
-        b = BLOCKS[n]
+        b = blocks[n]
         pos, yaw = add(pos, rot_y(yaw, b.exit_pos)), yaw + b.exit_yaw
     out.append(("Goal", pos, yaw))
     return out
 
 
-def course_scene(stage_id, blocks, foods, obstacles=(), comment=""):
-    placed = chain(blocks)
-    # Obstacles: (index into `blocks`, template, position and yaw in that block[, overrides]).
-    traps = []
-    for k, (block, template, local, yaw, *overrides) in enumerate(obstacles):
-        _, pos, block_yaw = placed[block + 2]
-        inst = {"template": template, "name": "%s_%02d" % (template.split("/")[-1], k),
-                "position": vec(*add(pos, rot_y(block_yaw, local)))}
-        if block_yaw + yaw:
-            inst["rotation"] = vec(0, block_yaw + yaw, 0)
-        if overrides:
-            inst["overrides"] = overrides[0]
-        traps.append(inst)
+# The gates tell the course's background which way the runner went.
+def gate_override(good_root, bad_root):
+    return [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": good_root, "BadFoodRoot": bad_root,
+             "EventOnPassGoodGate": [{"Target": "Stage/Background", "Message": "BGChangeGoodGate"}],
+             "EventOnPassBadGate": [{"Target": "Stage/Background", "Message": "BGChangeBadGate"}],
+             "EventOnInitGate": [{"Target": "Stage/Background", "Message": "ResetBackGrounds"}]}]
+
+
+def hidden_food(kind, name, pos):
+    return {"template": "Food/" + FOOD_TEMPLATES[kind], "name": name, "position": vec(*pos),
+            "active": False, "overrides": [{"type": "Food", "InitialHide": True}]}
+
+
+BACKGROUNDS = {"Sea": ("Sea", "Clouds", "Lava"), "Cloud": ("Clouds", "Sea", "Lava"),
+               "Lava": ("Lava", "Clouds", "Sea")}
+
+
+def background(kind="Sea", min_y=0.0):
+    # The world's washable background (sea, clouds, lava), at the course's lowest anchor as
+    # the block builder's FixGroundY puts it; a course may start on another of the three.
+    bg = {"template": "World/Background", "name": "Background"}
+    if min_y:
+        bg["position"] = vec(0, min_y, 0)
+    if kind != "Sea":
+        base, good, bad = BACKGROUNDS[kind]
+        bg["overrides"] = [{"path": ".", "type": "BGChangerOnGate",
+                            "_baseBG": "Stage/Background/" + base,
+                            "_goodGateBG": "Stage/Background/" + good,
+                            "_badGateBG": "Stage/Background/" + bad}]
+    return bg
+
+
+def course_scene(blocks, c):
+    placed = chain(blocks, c["blocks"])
+    traps, food_children = [], []
+    food = list(c["food"])
+    gates = list(c["gates"])
+
+    def world(k, local):
+        _, pos, yaw = placed[k]
+        return add(pos, rot_y(yaw, local)), yaw
+
+    def add_hazard(k, h):
+        template, local, yaw, overrides = h
+        p, block_yaw = world(k, local)
+        traps.append(hazard_instance(template, "%s_%02d" % (template.split("/")[-1], len(traps)),
+                                     p, block_yaw + yaw, overrides))
+
+    def add_gate(k, z):
+        p, yaw = world(k, (0.0, 0.0, z))
+        if not gates:
+            fail(c["source"], c["name"], "gates: fewer gate food entries than gate pairs")
+        good, bad = gates.pop(0)
+        name = "Gate%02d" % len(traps)
+        for side, kinds, root in ((-1, good, "Good"), (1, bad, "Bad")):
+            group = {"name": name + root, "position": vec(*p), "children": [
+                hidden_food(kind, "%s_%d" % (FOOD_TEMPLATES[kind], i), gate_food_place(side, i))
+                for i, kind in enumerate(kinds)]}
+            if yaw:
+                group["rotation"] = vec(0, yaw, 0)
+            food_children.append(group)
+        traps.append(hazard_instance("World/GatePair", name, p, yaw, gate_override(
+            "Stage/FoodRoot/%sGood" % name, "Stage/FoodRoot/%sBad" % name)))
+
     grid_children = []
-    food_children = []
-    foods = list(foods)
     for k, (n, pos, yaw) in enumerate(placed):
-        inst = {"template": BLOCK_DIR + "/" + n, "name": "Goal" if n == "Goal" else "Block%02d" % k,
-                "position": vec(*pos)}
+        geometry = "Goal" if n == "Goal" else blocks[n].geometry.name.split("/")[-1]
+        inst = {"template": BLOCK_DIR + "/" + geometry,
+                "name": "Goal" if n == "Goal" else "Block%02d" % k, "position": vec(*pos)}
         if yaw:
             inst["rotation"] = vec(0, yaw, 0)
         grid_children.append(inst)
-        if n in ("Dummy", "Goal"):
+        if n == "Goal":
             continue
-        for _, p in BLOCKS[n].food_points:
-            if not foods:
+        b = blocks[n]
+        for _, p in b.food_points:
+            if not food:
                 break
-            kind = foods.pop(0)
-            w = add(pos, rot_y(yaw, p))
+            kind = food.pop(0)
+            w, _ = world(k, p)
             food_children.append({"template": "Food/" + FOOD_TEMPLATES[kind],
                                   "name": "%s_%02d" % (FOOD_TEMPLATES[kind], len(food_children)),
                                   "position": vec(*w)})
+        for h in b.hazards:
+            add_hazard(k, h)
+        if b.gate:
+            add_gate(k, b.gate[0])
+    # Course obstacles: (index into the course's blocks, obstacle); index len(blocks) is the
+    # lead-in before the goal, -1 the start block.
+    for k, h in c["hazards"]:
+        add_hazard(k + 2, h)
+    for k, z in c["course_gates"]:
+        add_gate(k + 2, z)
+    if food:
+        fail(c["source"], c["name"], "food: %d kinds more than the blocks' %d food points"
+             % (len(food), len(c["food"]) - len(food)))
+    if gates:
+        fail(c["source"], c["name"], "gates: %d gate food entries more than gate pairs" % len(gates))
     root = {
         "name": "Stage",
-        "components": [{"type": "StageData", "StageID": stage_id, "GridRoot": "Stage/GridRoot",
+        "components": [{"type": "StageData", "StageID": c["id"], "GridRoot": "Stage/GridRoot",
                         "FoodRoot": "Stage/FoodRoot", "TrapRoot": "Stage/TrapRoot",
                         "GoalGrid": "Stage/GridRoot/Goal", "BackgroundRoot": "Stage/Background"}],
         "children": [{"name": "GridRoot", "children": grid_children},
                      {"name": "FoodRoot", "children": food_children},
                      {"name": "TrapRoot", "children": traps},
-                     background(min(0.0, min(pos[1] for _, pos, _ in placed)))],
+                     background(c["background"], min(0.0, min(pos[1] for _, pos, _ in placed)))],
     }
     scene = {"objects": [root]}
-    if comment:
-        scene["comment"] = comment
+    if c.get("comment"):
+        scene["comment"] = c["comment"]
     return scene
 
 
-def background(min_y=0.0):
-    # The world's washable background (sea, clouds, lava), at the course's lowest anchor as
-    # the block builder's FixGroundY puts it.
-    bg = {"template": "World/Background", "name": "Background"}
-    if min_y:
-        bg["position"] = vec(0, min_y, 0)
-    return bg
-
-
-def blank_scene(stage_id):
+def block_built_scene(stage_id, comment, kind="Sea"):
     root = {
         "name": "Stage",
         "components": [{"type": "StageData", "StageID": stage_id, "IsBlockBuild": True,
                         "GridRoot": "Stage/GridRoot", "FoodRoot": "Stage/FoodRoot",
                         "TrapRoot": "Stage/TrapRoot", "BackgroundRoot": "Stage/Background"}],
-        "children": [{"name": "GridRoot"}, {"name": "FoodRoot"}, {"name": "TrapRoot"}, background()],
+        "children": [{"name": "GridRoot"}, {"name": "FoodRoot"}, {"name": "TrapRoot"},
+                     background(kind)],
     }
-    return {"comment": "Hosts block-built courses: the blocks are built on every change to it.",
-            "objects": [root]}
+    return {"comment": comment, "objects": [root]}
 
 
-# FoodType name -> template name under prefabs/Food/ (the runner's food templates).
-FOOD_TEMPLATES = {
-    "TOMATO": "Tomato", "SUSHI": "Sushi", "CHICKEN": "Chicken", "LETTUCE": "Lettuce",
-    "STEAK": "Steak", "EGG": "Egg", "GARBAGE": "Garbage", "CHEESE": "Cheese",
-    "HOTPEPPER": "HotPepper", "BACON": "Bacon", "SOCKS": "Socks", "MEAT": "Meat",
-    "KRAKEN": "Kraken", "BANANA_PEEL": "BananaPeel", "POOP": "Poop",
-    "HOTPEPPER_YELLOW": "HotPepperYellow", "HOTPEPPER_GREEN": "HotPepperGreen",
-    "AVOCADO": "Avocado",
-}
-
-COURSES = {
-    "Stage01": (1, ["Straight_A", "Straight_C", "Straight_A"],
-                ["TOMATO", "LETTUCE", "CHEESE", "TOMATO", "EGG", "LETTUCE", "BACON", "CHEESE",
-                 "TOMATO", "LETTUCE"]),
-    "Stage02": (2, ["Straight_A", "Left_A", "Straight_C", "Right_A", "Straight_A"],
-                ["BACON", "LETTUCE", "GARBAGE", "EGG", "CHEESE", "TOMATO", "SOCKS", "STEAK",
-                 "LETTUCE", "AVOCADO", "TOMATO", "CHEESE", "BACON", "POOP"]),
-    "Stage03": (4, ["Straight_C", "Straight_B", "Right_B", "Straight_A", "Straight_B"],
-                ["SUSHI", "EGG", "HOTPEPPER", "CHICKEN", "LETTUCE", "TOMATO", "SUSHI", "BANANA_PEEL",
-                 "AVOCADO", "CHEESE", "HOTPEPPER_GREEN", "CHICKEN", "EGG", "KRAKEN", "SUSHI",
-                 "LETTUCE"]),
-    "Stage04": (5, ["Straight_A", "Left_B", "Straight_C", "Right_B", "Straight_B", "Straight_A"],
-                ["MEAT", "CHEESE", "LETTUCE", "HOTPEPPER_YELLOW", "TOMATO", "POOP", "BACON", "MEAT",
-                 "EGG", "AVOCADO", "STEAK", "GARBAGE", "TOMATO", "CHEESE", "LETTUCE", "MEAT",
-                 "HOTPEPPER", "SOCKS"]),
-    "Stage05": (7, ["Straight_C", "Right_A", "Straight_B", "Left_A", "Straight_C", "Straight_A"],
-                ["STEAK", "TOMATO", "LETTUCE", "CHICKEN", "CHEESE", "KRAKEN", "EGG", "BACON",
-                 "HOTPEPPER", "SUSHI", "AVOCADO", "TOMATO", "POOP", "LETTUCE", "STEAK", "CHEESE",
-                 "BANANA_PEEL", "BACON", "EGG"]),
-}
-
-# The world's obstacle templates, placed clear of the food of their blocks (a blade that
-# reaches standing food knocks it off before the runner comes). Blades cover half the
-# course's width and stand 2.5 units to one side: the runner steers past on the other half.
-# Index len(blocks) is the lead-in before the goal.
-# The gates tell the course's background which way the runner went.
-GATE_EVENTS = [{"path": ".", "type": "FoodCreate",
-                "EventOnPassGoodGate": [{"Target": "Stage/Background", "Message": "BGChangeGoodGate"}],
-                "EventOnPassBadGate": [{"Target": "Stage/Background", "Message": "BGChangeBadGate"}],
-                "EventOnInitGate": [{"Target": "Stage/Background", "Message": "ResetBackGrounds"}]}]
-# A puff over the start line clears as the first run gets going (it does not come back).
-START_PUFF = [{"path": ".", "type": "DestroyFromTime", "AliveTime": 3}]
-OBSTACLES = {
-    "Stage01": [(1, "World/Rock", (2.5, 0, 21.0), 0),
-                (0, "World/Puff", (0, 1.5, 1.0), 0, START_PUFF),
-                (0, "World/Spinner", (-4.6, 0, 10.0), 0), (1, "World/Spinner", (4.6, 0, 5.0), 0),
-                (2, "World/Jitter", (4.6, 0, 10.0), 0), (1, "World/Jitter", (-4.6, 0, 25.0), 0)],
-    "Stage02": [(0, "World/Pole", (-2.5, 0, 12.5), 0), (2, "World/JumpPad", (0, 0, 15.0), 0),
-                (4, "World/Rock", (2.5, 0, 12.5), 0),
-                (5, "World/GatePair", (0, 0, 3.0), 0, GATE_EVENTS)],
-    "Stage03": [(0, "World/SwingBlade", (2.5, 0, 15.0), 0), (3, "World/Door", (0, 0, 14.0), 0),
-                (4, "World/Pole", (2.5, 0, 2.0), 0), (5, "World/SpinBlade", (-2.5, 0, 10.0), 0),
-                (3, "World/Spinner", (4.6, 0, 4.0), 0)],
-    "Stage04": [(2, "World/BladeTrap", (2.5, 0, 15.0), 0), (4, "World/MovingRock", (0, 0, 2.0), 0),
-                (5, "World/Rock", (-2.5, 0, 12.5), 0)],
-    "Stage05": [(6, "World/SpinBlade", (-2.5, 0, 10.0), 0), (2, "World/Pole", (2.5, 0, 2.0), 0),
-                (4, "World/SwingBlade", (2.5, 0, 21.0), 0), (5, "World/Rock", (0, 0, 12.5), 0)],
-}
-
-BLOCK_COURSES = [
-    {"ID": "Block01", "BackGround": "Sea",
-     "FoodList": ["TOMATO", "LETTUCE", "CHEESE", "BACON", "EGG", "GARBAGE", "AVOCADO", "TOMATO",
-                  "STEAK", "LETTUCE", "HOTPEPPER"],
-     "BlockList": ["Straight_A", "Straight_C_Rock", "Left_A", "Straight_B", "Straight_A"]},
-    {"ID": "Block02", "BackGround": "Cloud",
-     "FoodList": ["SUSHI", "CHICKEN", "POOP", "EGG", "CHEESE", "SOCKS", "LETTUCE", "TOMATO",
-                  "BACON", "AVOCADO", "HOTPEPPER_GREEN"],
-     "BlockList": ["Straight_C", "Right_B", "Straight_A", "Left_B", "Straight_B_Pole",
-                   "Straight_C_Rock"]},
-]
-
-ORDER = ["Stage01", "Stage02", "Block01", "Stage03", "Stage04", "Block02", "Stage05"]
+COURSE_KEYS = {"id", "like", "blocks", "food", "hazards", "gates", "course_gates", "background",
+               "comment", "built"}
 
 
-def write(rel, doc):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(dumps(doc) + "\n")
+def stage_id_of(name):
+    m = re.match(r"Stage(?:_CR_)?(\d+)", name)
+    return int(m.group(1)) if m else 1
 
 
-def dumps(doc):
-    """Indented JSON with lists of numbers (points, sizes) kept on one line."""
-    text = json.dumps(doc, ensure_ascii=False, indent=1)
-    return re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
-                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+def load_courses(paths, blocks):
+    """Hand-made course scenes, in file order: name -> course."""
+    courses = {}
+    for path in paths:
+        desc = load_toml(path)
+        for name, d in desc.items():
+            if name in courses:
+                fail(path, name, "a course of this name is already described in %s"
+                     % os.path.relpath(courses[name]["source"], REPO))
+            for key in d:
+                if key not in COURSE_KEYS:
+                    fail(path, name, "unknown key \"%s\"" % key)
+            c = {"name": name, "source": path, "id": stage_id_of(name), "blocks": [], "food": [],
+                 "hazards": [], "gates": [], "course_gates": [], "background": "Sea",
+                 "comment": ""}
+            if "like" in d:
+                if d["like"] not in courses:
+                    fail(path, name, "like: unknown course \"%s\" (a variant follows its base)"
+                         % d["like"])
+                c.update({k: copy.deepcopy(v) for k, v in courses[d["like"]].items()
+                          if k not in ("name", "source", "comment")})
+            if "id" in d:
+                c["id"] = int(d["id"])
+            if "blocks" in d:
+                c["blocks"] = words(d["blocks"])
+            for b in c["blocks"]:
+                if b not in blocks:
+                    fail(path, name, "blocks: unknown block \"%s\"" % b)
+            if "food" in d:
+                c["food"] = foods(path, name, "food", d["food"])
+            if "hazards" in d:
+                c["hazards"] = []
+                for text in d["hazards"]:
+                    k, _, rest = text.partition(" ")
+                    try:
+                        k = int(k)
+                    except ValueError:
+                        fail(path, name, "hazards: \"%s\" does not start with a block number" % text)
+                    if not -1 <= k <= len(c["blocks"]):
+                        fail(path, name, "hazards: \"%s\": no block %d" % (text, k))
+                    c["hazards"].append((k, hazard(path, name, rest)))
+            if "course_gates" in d:
+                c["course_gates"] = [tuple(numbers(path, name, "course_gates", t, (2,), True))
+                                     for t in d["course_gates"]]
+            if "gates" in d:
+                c["gates"] = []
+                for text in d["gates"]:
+                    good, sep, bad = text.partition("|")
+                    if not sep:
+                        fail(path, name, "gates: \"%s\" is not \"GOOD ... | BAD ...\"" % text)
+                    c["gates"].append((foods(path, name, "gates", good), foods(path, name, "gates", bad)))
+            if "background" in d:
+                if d["background"] not in BACKGROUNDS:
+                    fail(path, name, "background: \"%s\" is none of %s"
+                         % (d["background"], ", ".join(BACKGROUNDS)))
+                c["background"] = d["background"]
+            c["comment"] = d.get("comment", "")
+            if not c["blocks"]:
+                fail(path, name, "blocks: a course needs blocks")
+            courses[name] = c
+    return courses
 
 
-def material(color, shader="Standard"):
-    return {"shader": shader, "color": color}
+BLOCK_COURSE_KEYS = {"background", "blocks", "food", "comment"}
+
+
+def load_block_courses(path, blocks):
+    out = {}
+    for name, d in load_toml(path).items():
+        for key in d:
+            if key not in BLOCK_COURSE_KEYS:
+                fail(path, name, "unknown key \"%s\"" % key)
+        for b in words(d.get("blocks", "")):
+            if b not in blocks:
+                fail(path, name, "blocks: unknown block \"%s\"" % b)
+        if d.get("background", "Sea") not in BACKGROUNDS:
+            fail(path, name, "background: \"%s\" is none of %s" % (d["background"], ", ".join(BACKGROUNDS)))
+        out[name] = {"ID": name, "BackGround": d.get("background", "Sea"),
+                     "FoodList": foods(path, name, "food", d.get("food", "")),
+                     "BlockList": [BLOCK_DIR + "/" + b for b in words(d.get("blocks", ""))],
+                     "comment": d.get("comment", "")}
+    return out
 
 
 def main():
-    # While the food templates or the FoodPoint component are missing, content can be made
-    # without them to try the blocks alone.
-    with_food_points = "--no-food-points" not in sys.argv
-    if "--no-food" in sys.argv:
-        for course in COURSES.values():
-            course[2].clear()
-    for key, block in BLOCKS.items():
-        if not with_food_points:
-            block.food_points = []
-        write("prefabs/%s/%s.json" % (BLOCK_DIR, key), block.template())
-    write("prefabs/%s/Goal.json" % BLOCK_DIR, goal_template())
+    try:
+        generate()
+    except ContentError as e:
+        sys.exit("make_stage_content: " + str(e))
 
-    for name, (stage_id, blocks, foods) in COURSES.items():
-        write("scenes/%s.json" % name, course_scene(stage_id, blocks, foods, OBSTACLES[name]))
-    write("scenes/Stage_Blank.json", blank_scene(len(ORDER) + 1))
+
+def rel(path):
+    return os.path.relpath(path, REPO)
+
+
+def generate():
+    blocks_path = os.path.join(CONTENT, "blocks.toml")
+    blocks = load_blocks(blocks_path)
+    course_paths = sorted(glob.glob(os.path.join(CONTENT, "courses", "*.toml")))
+    courses = load_courses(course_paths, blocks)
+    block_courses_path = os.path.join(CONTENT, "block_courses.toml")
+    block_courses = load_block_courses(block_courses_path, blocks)
+    for name in block_courses:
+        if name in courses:
+            fail(block_courses_path, name, "also described as a hand-made course in %s"
+                 % rel(courses[name]["source"]))
+    registry_path = os.path.join(CONTENT, "build_list.toml")
+    registry = load_toml(registry_path)
+    scenes = words(registry.get("scenes", ""))
+    for name in scenes:
+        if name.startswith("Stage") and name != "Stage_Blank" and name not in courses \
+                and name not in block_courses:
+            fail(registry_path, "scenes", "\"%s\" is described by no course" % name)
+    for name in list(courses) + [n for n in block_courses if n.startswith("Stage")]:
+        if name not in scenes:
+            fail(registry_path, "scenes", "the course \"%s\" is missing from the build list" % name)
+    banks_path = os.path.join(CONTENT, "banks.toml")
+    banks = load_toml(banks_path).get("bank", [])
+    for k, bank in enumerate(banks):
+        for key in bank:
+            if key not in ("comment", "order"):
+                fail(banks_path, "bank %d" % k, "unknown key \"%s\"" % key)
+        if not bank.get("comment"):
+            fail(banks_path, "bank %d" % k, "a bank says what it is for in \"comment\"")
+        for entry in words(bank.get("order", "")):
+            if entry not in courses and entry not in block_courses:
+                fail(banks_path, "bank %d" % k, "order: unknown course \"%s\"" % entry)
+    random_path = os.path.join(CONTENT, "random.toml")
+    random = load_toml(random_path)
+
+    src = lambda *paths: [rel(p) for p in paths]
+    for key, block in blocks.items():
+        write_json("prefabs/%s/%s.json" % (BLOCK_DIR, key), block.template(), TOOL, src(blocks_path))
+    write_json("prefabs/%s/Goal.json" % BLOCK_DIR, goal_template(blocks), TOOL, [rel(__file__)])
+
+    default_bank = words(banks[DEFAULT_BANK]["order"]) if len(banks) > DEFAULT_BANK else \
+        words(banks[0]["order"]) if banks else []
+    # Opened on its own, a course starts the game at its level in the default bank.
+    for name, c in courses.items():
+        if name in default_bank:
+            c["id"] = default_bank.index(name) + 1
+    for name, c in courses.items():
+        write_json("scenes/%s.json" % name, course_scene(blocks, c), TOOL, src(c["source"]))
+    for name, bc in block_courses.items():
+        if name.startswith("Stage"):
+            level = default_bank.index(name) + 1 if name in default_bank else stage_id_of(name)
+            scene = block_built_scene(level, bc["comment"] or
+                                      "A block-built course: its blocks are built on every change "
+                                      "to it.", bc["BackGround"])
+            write_json("scenes/%s.json" % name, scene, TOOL, src(block_courses_path))
+    write_json("scenes/Stage_Blank.json", block_built_scene(
+        len(default_bank) + 1, "Hosts block-built courses: the blocks are built on every change to it."),
+        TOOL, [rel(__file__)])
+    write_json("scenes/BuildList.json", {"scenes": scenes}, TOOL, src(registry_path))
 
     # The "Stage/Ground" look draws tiles and bright edges on the course boxes.
-    write("materials/Stage/Ground.json", material("#EAD9B2", "Stage/Ground"))
-    write("materials/Stage/GroundAlt.json", material("#DCC597", "Stage/Ground"))
-    write("materials/Stage/GoalFloor.json", material("#F2B84B", "Stage/Ground"))
-    write("materials/Stage/Face.json", material("#F5C9A0"))
-    write("materials/Stage/Mouth.json", material("#7A2633"))
+    for name, color, shader in (("Ground", "#EAD9B2", "Stage/Ground"),
+                                ("GroundAlt", "#DCC597", "Stage/Ground"),
+                                ("GoalFloor", "#F2B84B", "Stage/Ground"),
+                                ("Face", "#F5C9A0", "Standard"), ("Mouth", "#7A2633", "Standard")):
+        write_json("materials/Stage/%s.json" % name, {"shader": shader, "color": color}, TOOL,
+                   [rel(__file__)])
 
     block_ref = lambda n: BLOCK_DIR + "/" + n
-    write("settings/StageBlockSetting.json", {
-        "SettingList": [dict(c, BlockList=[block_ref(n) for n in c["BlockList"]]) for c in BLOCK_COURSES],
+    write_json("settings/StageBlockSetting.json", {
+        "SettingList": [{k: v for k, v in bc.items() if k != "comment"}
+                        for bc in block_courses.values()],
         "GoalGrid": block_ref("Goal"),
         "DummyGrid": block_ref("Dummy"),
-    })
-    write("settings/StageRandomSetting.json", {
-        "StraightBlockList": [block_ref(n) for n in ("Straight_A", "Straight_B", "Straight_C",
-                                                     "Straight_C_Rock", "Straight_B_Pole")],
-        "LeftBlockList": [block_ref(n) for n in ("Left_A", "Left_B")],
-        "RightBlockList": [block_ref(n) for n in ("Right_A", "Right_B")],
-        "FoodList": ["TOMATO", "LETTUCE", "CHEESE", "BACON", "EGG", "GARBAGE", "AVOCADO",
-                     "STEAK", "SUSHI", "HOTPEPPER", "POOP"],
-        "MaxBlockNum": 6,
-    })
-    write("settings/StageOrderSetting.json", {"OrderList": [
-        {"Comment": "Default bank: hand-made courses with two block-built ones in between; "
-                    "later levels are random courses.", "Order": ORDER},
-        {"Comment": "Block-built courses first.",
-         "Order": ["Block01", "Stage01", "Block02", "Stage02", "Stage03", "Stage04", "Stage05"]},
-    ]})
+    }, TOOL, src(block_courses_path))
+    kinds = {k: [block_ref(n) for n, b in blocks.items() if b.random == k]
+             for k in ("straight", "left", "right")}
+    write_json("settings/StageRandomSetting.json", {
+        "StraightBlockList": kinds["straight"], "LeftBlockList": kinds["left"],
+        "RightBlockList": kinds["right"],
+        "FoodList": foods(random_path, "random", "food", random.get("food", "")),
+        "MaxBlockNum": int(random.get("blocks", 6)),
+    }, TOOL, src(random_path, blocks_path))
+    write_json("settings/StageOrderSetting.json", {"OrderList": [
+        {"Comment": b["comment"], "Order": words(b.get("order", ""))} for b in banks]},
+        TOOL, src(banks_path))
 
 
 if __name__ == "__main__":

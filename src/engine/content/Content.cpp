@@ -357,7 +357,18 @@ bool Content::ReadBuildList(std::vector<std::string>& names, std::string& error)
     try {
         auto doc = LoadJson("scenes/BuildList");
         ReadContext ctx("scenes/BuildList.json");
-        JsonReader<std::vector<std::string>>::Read(names, *doc, ctx);
+        // A generated list says so in a comment beside its scenes.
+        if (doc->is_object()) {
+            for (auto it = doc->begin(); it != doc->end(); ++it)
+                if (it.key() != "scenes" && it.key() != "comment")
+                    ctx.Fail("unknown key \"" + it.key() + "\" in the build list");
+            auto scenes = doc->find("scenes");
+            if (scenes == doc->end()) ctx.Fail("the build list has no \"scenes\"");
+            PathScope s(ctx, "scenes");
+            JsonReader<std::vector<std::string>>::Read(names, *scenes, ctx);
+        } else {
+            JsonReader<std::vector<std::string>>::Read(names, *doc, ctx);
+        }
         return true;
     } catch (const ContentError& e) {
         error = e.what();

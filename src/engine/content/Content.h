@@ -39,7 +39,17 @@ public:
         auto value = std::make_unique<T>();
         std::string error;
         if (!ReadSettings(
-                name, [&](const Json& j, ReadContext& ctx) { JsonReader<T>::Read(*value, j, ctx); },
+                name,
+                [&](const Json& j, ReadContext& ctx) {
+                    // A generated asset names its source in a top-level comment.
+                    if constexpr (Reflected<T> && !std::is_base_of_v<Object, T>) {
+                        if (!j.is_object()) detail::WrongKind(j, "an object", ctx);
+                        ReadFieldsInto(value.get(), FieldsOf<T>(), j, ctx, "settings asset",
+                                       {"comment"});
+                    } else {
+                        JsonReader<T>::Read(*value, j, ctx);
+                    }
+                },
                 error)) {
             Log::Error(error);
             return nullptr;
