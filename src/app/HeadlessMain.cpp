@@ -1,10 +1,17 @@
 #include <CLI/CLI.hpp>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/headless/HeadlessGame.h"
 #include "data/LanguageOverride.h"
+#include "engine/content/Content.h"
 #include "engine/core/ApplicationQuit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,9 +19,29 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Prefs.h"
+#include "game/stage/StageOrderSetting.h"
 #include "services/SendEvent.h"
 
 namespace {
+
+// A data folder that lives as long as the run.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "stackwich-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+        else
+            std::cerr << "cannot make a scratch data folder\n";
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
 
 // Boots the first scene of the build list and steps frames at a fixed delta.
 int RunFrames(int frames) {
@@ -43,6 +70,7 @@ int main(int argc, char** argv) {
     int levels = 1;
     std::optional<int> seed;
     std::string dataDir;
+    std::string course;
     app.add_flag("--headless", headless, "Run without a display (always on for this program)");
     app.add_flag("--autoplay", autoplay, "Let the autopilot play; one line per level attempt");
     app.add_option("--levels", levels, "With --autoplay: goals to reach before ending")
@@ -55,6 +83,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "Folder for saved preferences (else $STACKWICH_DATA_DIR, "
                    "$XDG_DATA_HOME/stackwich, ~/.local/share/stackwich)");
+    app.add_option("--course", course,
+                   "With --autoplay: play only this course (a course scene or a named block "
+                   "course) until its goal or 10 failed attempts, in a throwaway data folder "
+                   "unless --data-dir is given");
     std::string analyticsLog;
     app.add_option("--analytics-log", analyticsLog,
                    "Append every game analytics event to this file as one JSON line");
@@ -70,6 +102,33 @@ int main(int argc, char** argv) {
     if (!language.empty()) LanguageOverride::Apply(language);
 
     sw::Random::InitState(seed.value_or(0));
+    // One course is played on a data folder of its own: the player's progress is untouched.
+    std::optional<ScratchFolder> scratch;
+    if (!course.empty()) {
+        if (!autoplay) {
+            std::cerr << "--course needs --autoplay\n";
+            return 2;
+        }
+        std::vector<std::string> buildList;
+        std::string error;
+        if (!sw::Content::ReadBuildList(buildList, error)) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+        if (!StageOrderSetting::IsCourse(buildList, course)) {
+            std::cerr << "--course: no course named \"" << course
+                      << "\" (neither a course scene of the build list nor a named block "
+                         "course)\n";
+            return 2;
+        }
+        StageOrderSetting::PlayOnly(course);
+        levels = 1;
+        if (dataDir.empty()) {
+            scratch.emplace();
+            if (scratch->path.empty()) return 1;
+            dataDir = scratch->path.string();
+        }
+    }
     sw::DataDirectory::SetCommandLineValue(dataDir);
     sw::Prefs::Open();
     int result = 0;

@@ -687,7 +687,7 @@ def block_built_scene(stage_id, comment, kind="Sea"):
     return {"comment": comment, "objects": [root]}
 
 
-COURSE_KEYS = {"id", "like", "blocks", "food", "hazards", "gates", "course_gates", "background",
+COURSE_KEYS = {"id", "like", "swap", "blocks", "food", "hazards", "gates", "course_gates", "background",
                "comment", "built"}
 
 
@@ -724,6 +724,15 @@ def load_courses(paths, blocks):
             for b in c["blocks"]:
                 if b not in blocks:
                     fail(path, name, "blocks: unknown block \"%s\"" % b)
+            for pair in words(d.get("swap", "")):
+                old, sep, new = pair.partition(">")
+                if not sep or old not in blocks or new not in blocks:
+                    fail(path, name, "swap: \"%s\" is not \"Block>Other\" of two known blocks" % pair)
+                if blocks[old].geometry is not blocks[new].geometry:
+                    fail(path, name, "swap: %s and %s are not the same shape" % (old, new))
+                if old not in c["blocks"]:
+                    fail(path, name, "swap: the course has no %s" % old)
+                c["blocks"] = [new if b == old else b for b in c["blocks"]]
             if "food" in d:
                 c["food"] = foods(path, name, "food", d["food"])
             if "hazards" in d:

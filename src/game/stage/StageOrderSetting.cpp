@@ -1,16 +1,44 @@
 #include "game/stage/StageOrderSetting.h"
 
+#include <algorithm>
+
 #include "data/Config.h"
 #include "data/ConfigData.h"
 #include "engine/content/Content.h"
 #include "engine/core/Random.h"
+#include "game/stage/StageBlockSetting.h"
+#include "game/stage/StageSceneManager.h"
 
 namespace {
 const StageOrder& EmptyOrder() {
     static const StageOrder empty;
     return empty;
 }
+
+std::optional<StageOrder>& OnlyOrder() {
+    static std::optional<StageOrder> only;
+    return only;
+}
 }  // namespace
+
+void StageOrderSetting::PlayOnly(std::optional<std::string> course) {
+    if (!course) {
+        OnlyOrder().reset();
+        return;
+    }
+    StageOrder order;
+    order.Comment = "Plays one course.";
+    order.Order = {*course};
+    OnlyOrder() = std::move(order);
+}
+
+bool StageOrderSetting::IsCourse(const std::vector<std::string>& buildList,
+                                 const std::string& name) {
+    if (name.rfind("Stage", 0) == 0 && name != StageSceneManager::DEFAULT_BLANK_SCENE_NAME)
+        return std::find(buildList.begin(), buildList.end(), name) != buildList.end();
+    const StageBlockSetting* blocks = StageBlockSetting::Instance();
+    return blocks && blocks->GetStageSetting(name) != nullptr;
+}
 
 const StageOrderSetting* StageOrderSetting::Instance() {
     // The content cache is the kept instance; it reloads by itself once dropped.
@@ -28,6 +56,7 @@ int StageOrderSetting::BankIndex(int stageOrderBank, int bankCount) {
 }
 
 const StageOrder& StageOrderSetting::GetCurrentStageOrder() {
+    if (const auto& only = OnlyOrder()) return *only;
     const StageOrderSetting* setting = Instance();
     if (!setting) return EmptyOrder();
     const int bank = ConfigData::GetValue<int>(Config::StageOrderBank);

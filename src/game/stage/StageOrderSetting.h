@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ public:
     static const StageOrder& GetCurrentStageOrder();
     // The index GetCurrentStageOrder uses for a tuning value and a bank count.
     static int BankIndex(int stageOrderBank, int bankCount);
+
+    // A one-course order in force instead of the banks (playing one named course), or none
+    // to go back to the banks.
+    static void PlayOnly(std::optional<std::string> course);
+    // True when `name` is a course a stage order may name: a course scene of the build
+    // list or the id of a named block-built course.
+    static bool IsCourse(const std::vector<std::string>& buildList, const std::string& name);
 
     // The entry that level `stage` (1-based) plays; empty for a random course. Past the end
     // of the bank: empty while `randomBuild` is on, else a random entry of the bank.
