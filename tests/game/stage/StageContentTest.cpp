@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/IBaseGameObject.h"
@@ -46,6 +47,8 @@ using stage_test::StageWorld;
 // Seam points closer than this are dropped by the waypoint path (squared distance 0.001).
 constexpr float kSeamDistance = 0.0316228f;
 constexpr float kHalfWidth = 5.0f;
+// A narrowing leaves at least this much either side of the centre line.
+constexpr float kMinHalfWidth = 2.5f;
 // How far towards an edge line the edge runs go (the capsule stays on the ground).
 constexpr float kEdgeRun = 0.9f;
 
@@ -80,7 +83,12 @@ TEST(StageContentTest, SettingsHaveEveryKindOfBlock) {
     EXPECT_FALSE(random->FoodList.empty());
     ASSERT_FALSE(blocks->SettingList.empty());
     for (const StageSetting& course : blocks->SettingList) {
-        EXPECT_FALSE(IsStageScene(course.ID)) << course.ID << " would be loaded as a scene";
+        // An id that is loaded as a scene must be one: a block-built scene of its own.
+        if (IsStageScene(course.ID)) {
+            EXPECT_TRUE(std::filesystem::exists(sw::Content::AssetRoot() / "scenes" /
+                                                (course.ID + ".json")))
+                << course.ID << " would be loaded as a scene";
+        }
         EXPECT_FALSE(course.BlockList.empty()) << course.ID;
         EXPECT_FALSE(course.FoodList.empty()) << course.ID;
     }
@@ -107,9 +115,15 @@ TEST(StageContentTest, BlockTemplatesMeetThePathInvariants) {
         EXPECT_LT(glm::length(c.front()), 1e-4f) << name;
         EXPECT_LT(glm::length(c.back() - grid->NextTransform->localPosition()), 1e-4f) << name;
         for (size_t i = 0; i < c.size(); ++i) {
-            // The runner's offset of -5 / +5 is the edge line.
-            EXPECT_NEAR(glm::length(grid->WayPointsL[i] - c[i]), kHalfWidth, 1e-3f) << name << i;
-            EXPECT_NEAR(glm::length(grid->WayPointsR[i] - c[i]), kHalfWidth, 1e-3f) << name << i;
+            // The runner's offset of -5 / +5 is the edge line: as far out on either side, the
+            // full half width where blocks meet, narrower only inside a block.
+            const float l = glm::length(grid->WayPointsL[i] - c[i]);
+            EXPECT_NEAR(glm::length(grid->WayPointsR[i] - c[i]), l, 1e-3f) << name << i;
+            if (i == 0 || i + 1 == c.size()) {
+                EXPECT_NEAR(l, kHalfWidth, 1e-3f) << name << i;
+            } else {
+                EXPECT_TRUE(l >= kMinHalfWidth && l <= kHalfWidth + 1e-3f) << name << i;
+            }
             if (i == 0) continue;
             for (const auto* list : {&c, &grid->WayPointsL, &grid->WayPointsR})
                 EXPECT_GT(glm::length((*list)[i] - (*list)[i - 1]), kSeamDistance) << name << i;
@@ -270,9 +284,23 @@ protected:
         runner->transform()->SetPosition(path.At(start, side) + glm::vec3(0, 1.2f, 0));
         constexpr float kSpeed = 15.0f;
         constexpr float kDown = 0.3f;
+        // A jump pad throws the runner this far along the path (a gap may follow it).
+        constexpr float kJumpSpan = 7.0f;
+        std::vector<float> jumps;
+        for (const sw::Transform* root : {stage.GridRoot.Get(), stage.TrapRoot.Get()})
+            for (const sw::Collider* c :
+                 root->gameObject()->GetComponentsInChildren<sw::Collider>(true))
+                if (c->gameObject()->CompareTag("Jump"))
+                    jumps.push_back(path.LengthTo(c->transform()->position()));
         float worstDrop = 0.0f;
         for (float s = start; s < goal; s += kSpeed * stage_test::kDt) {
             const glm::vec3 target = path.At(s, side);
+            if (std::any_of(jumps.begin(), jumps.end(),
+                            [&](float at) { return s >= at && s <= at + kJumpSpan; })) {
+                runner->transform()->SetPosition(target + glm::vec3(0, 1.2f, 0));
+                Step();
+                continue;
+            }
             const glm::vec3 pos = runner->transform()->position();
             controller->Move({target.x - pos.x, -kDown, target.z - pos.z});
             Step();
@@ -374,7 +402,11 @@ TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
         ASSERT_NE(StageSceneManager::ResolveScene(info), nullptr) << info.SceneName;
         ASSERT_NE(info.StageData.Get(), nullptr) << info.SceneName;
         EXPECT_FALSE(info.StageData->gameObject()->activeSelf()) << info.SceneName;
-        EXPECT_EQ(info.StageData->IsBlockBuild, info.SceneName == "Stage_Blank");
+        // Block-built: the blank scene and the scenes of named block courses.
+        EXPECT_EQ(info.StageData->IsBlockBuild,
+                  info.SceneName == "Stage_Blank" ||
+                      StageBlockSetting::Instance()->GetStageSetting(info.SceneName) != nullptr)
+            << info.SceneName;
     }
     EXPECT_EQ(names, expected);
 
@@ -407,10 +439,13 @@ TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
         }
         RunCourse(*stage, what);
         ExpectBladesLeaveALane(*stage, what, reach);
-        // No obstacle reaches the food standing on the course (knocked-off food hides).
+        // No obstacle reaches the food standing on the course (knocked-off food hides); gate
+        // food waits hidden for its gate.
         for (const Food* food : stage->FoodRoot->gameObject()->GetComponentsInChildren<Food>(true))
-            EXPECT_TRUE(food->gameObject()->activeSelf())
-                << what << " " << food->gameObject()->name();
+            if (!food->InitialHide) {
+                EXPECT_TRUE(food->gameObject()->activeSelf())
+                    << what << " " << food->gameObject()->name();
+            }
     }
 }
 
