@@ -18,6 +18,7 @@
 #include "engine/render/PaintTarget.h"
 #include "engine/render/PaintTargetRegistry.h"
 #include "engine/render/RendererRegistry.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/sdl/SceneShaders.h"
 
 namespace sw {
@@ -31,6 +32,7 @@ constexpr const char* kMetallic = "_Metallic";
 constexpr int64_t kSweepEveryFrames = 120;
 constexpr int kShadowMapSize = 2048;
 constexpr int kShadowUnit = 0;
+constexpr int kMainTexUnit = 1;
 // Below this alpha a transparent colour or wash shows nothing.
 constexpr float kInvisibleAlpha = 1.0f / 512.0f;
 // Fog range for cameras that have none.
@@ -118,6 +120,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     h.time = lit.Find("u_time");
     h.specular = lit.Find("u_specular");
     h.rim = lit.Find("u_rim");
+    h.mainTex = lit.Find("u_mainTex");
+    h.textured = lit.Find("u_textured");
     r->depthLightViewProjection_ = r->depth_->Find("u_lightViewProjection");
     r->skyInverse_ = r->sky_->Find("u_inverseViewProjection");
     r->skyZenith_ = r->sky_->Find("u_zenith");
@@ -161,7 +165,23 @@ GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     return gpu;
 }
 
+const Texture2D* SceneRenderer::TextureFor(const std::string& spriteName) {
+    auto it = textures_.find(spriteName);
+    if (it != textures_.end() && (!it->second.texture || !it->second.sprite.expired()))
+        return it->second.texture.get();
+    CachedTexture entry;
+    if (std::shared_ptr<const Sprite> sprite = SpriteLibrary::Find(spriteName)) {
+        entry.sprite = sprite;
+        entry.texture = std::make_unique<Texture2D>(Texture2D::Format::RGBA8, sprite->width(),
+                                                    sprite->height(), Texture2D::Filter::Linear);
+        entry.texture->Upload(0, 0, sprite->width(), sprite->height(), sprite->pixels().data(),
+                              sprite->width() * 4);
+    }
+    return textures_.insert_or_assign(spriteName, std::move(entry)).first->second.texture.get();
+}
+
 void SceneRenderer::SweepCache() {
+    std::erase_if(textures_, [](const auto& e) { return e.second.sprite.expired(); });
     std::erase_if(meshes_, [](const auto& e) { return e.second.owner.expired(); });
     std::erase_if(byContents_, [](const auto& e) { return e.second.expired(); });
 }
@@ -197,10 +217,12 @@ void SceneRenderer::Collect(const Camera& camera) {
                     wash.w < kInvisibleAlpha)
                     continue;
                 const bool opaque = m->blend == BlendMode::Opaque;
+                const std::string& sprite = m->GetTexture(Material::kMainTexture);
                 items_.push_back({gpu, s, model, colour, wash,
                                   glm::vec4(LookOf(m->shader()), receives, m->GetFloat(kGlossiness),
                                             m->GetFloat(kMetallic)),
-                                  depth, m->blend, m->doubleSided, mirrored, casts && opaque});
+                                  depth, m->blend, m->doubleSided, mirrored, casts && opaque,
+                                  sprite.empty() ? nullptr : TextureFor(sprite)});
             }
         }
     }
@@ -213,7 +235,8 @@ void SceneRenderer::Collect(const Camera& camera) {
         if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.subMesh < b.subMesh;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        return a.texture < b.texture;
     });
 }
 
@@ -246,7 +269,7 @@ void SceneRenderer::CollectPaint(const Camera& camera, const glm::vec3& eye,
             items_.push_back({drop, 0, model, mark.color.ToVec4(), glm::vec4(0.0f),
                               glm::vec4(kLit, 1.0f, 0.6f, 0.0f), depth,
                               mark.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque,
-                              false, false, false});
+                              false, false, false, nullptr});
         }
     }
 }
@@ -335,6 +358,8 @@ void SceneRenderer::ApplyState(const Item& item) {
 void SceneRenderer::Draw(size_t begin, size_t end) {
     const Item& first = items_[begin];
     ApplyState(first);
+    if (first.texture) first.texture->Bind(kMainTexUnit);
+    lit_->Set(litH_.textured, first.texture ? 1.0f : 0.0f);
     BindInstances(first, begin);
     const SubMesh& s = first.mesh->subMesh(first.subMesh);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
@@ -349,7 +374,7 @@ namespace {
 bool SameBatch(const auto& a, const auto& b) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.blend == b.blend &&
            a.doubleSided == b.doubleSided && a.mirrored == b.mirrored &&
-           a.castShadow == b.castShadow;
+           a.castShadow == b.castShadow && a.texture == b.texture;
 }
 
 }  // namespace
@@ -528,6 +553,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, bool world, glm::ivec2 pi
     lit.Set(litH_.time, Time::time());
     lit.Set(litH_.specular, specular);
     lit.Set(litH_.rim, rim);
+    lit.Set(litH_.mainTex, kMainTexUnit);
     for (size_t begin = 0; begin < items_.size();) {
         size_t end = begin + 1;
         while (end < items_.size() && SameBatch(items_[begin], items_[end])) ++end;

@@ -11,10 +11,12 @@
 #include "engine/core/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
 #include "engine/sdl/GpuBuffer.h"
 #include "engine/sdl/GpuMesh.h"
 #include "engine/sdl/ShaderProgram.h"
 #include "engine/sdl/ShadowMap.h"
+#include "engine/sdl/Texture2D.h"
 #include "engine/sdl/VertexArray.h"
 
 namespace sw {
@@ -112,6 +114,7 @@ private:
         bool doubleSided;
         bool mirrored;  // negative scale turns the winding over
         bool castShadow;
+        const Texture2D* texture;  // the material's main texture; null: none
     };
     struct Instance {
         glm::mat4 model;
@@ -133,6 +136,8 @@ private:
     void Draw(size_t begin, size_t end);
     void ApplyState(const Item& item);
     void SweepCache();
+    // The GPU copy of a sprite drawn as a material's main texture; null when it has none.
+    const Texture2D* TextureFor(const std::string& spriteName);
 
     std::unique_ptr<ShaderProgram> lit_;
     std::unique_ptr<ShaderProgram> depth_;
@@ -142,12 +147,18 @@ private:
         ShaderProgram::Handle viewProjection = -1, lightViewProjection = -1, normalOffset = -1,
                               shadowMap = -1, shadowTexel = -1, shadowStrength = -1, toLight = -1,
                               light = -1, skyAmbient = -1, groundAmbient = -1, eye = -1,
-                              fogColour = -1, fog = -1, time = -1, specular = -1, rim = -1;
+                              fogColour = -1, fog = -1, time = -1, specular = -1, rim = -1,
+                              mainTex = -1, textured = -1;
     } litH_;
     ShaderProgram::Handle depthLightViewProjection_ = -1;
     ShaderProgram::Handle skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyToLight_ = -1;
     VertexArray skyArray_;
     std::shared_ptr<const Mesh> drop_;  // a paint mark
+    struct CachedTexture {
+        std::weak_ptr<const Sprite> sprite;
+        std::unique_ptr<Texture2D> texture;  // null: no such sprite (reported once)
+    };
+    std::unordered_map<std::string, CachedTexture> textures_;
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
     // Uploads by contents, so equal copies share one.
     std::unordered_map<uint64_t, std::weak_ptr<GpuMesh>> byContents_;

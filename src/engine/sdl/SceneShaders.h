@@ -63,6 +63,8 @@ uniform vec2 u_fog;
 uniform float u_time;
 uniform float u_specular;
 uniform float u_rim;
+uniform sampler2D u_mainTex;
+uniform float u_textured;
 out vec4 o_colour;
 
 float Hash(vec2 p) {
@@ -128,6 +130,14 @@ vec3 Hazard(vec3 base) {
 
 void main() {
     vec3 albedo = v_colour.rgb;
+    float alpha = v_colour.a;
+    // A sprite in the main texture is straight-alpha RGBA: cut out where it is clear.
+    if (u_textured > 0.5) {
+        vec4 t = texture(u_mainTex, v_uv);
+        if (t.a < 0.05) discard;
+        albedo *= t.rgb;
+        alpha *= t.a;
+    }
     int look = int(v_params.x + 0.5);
     vec3 colour;
     if (look == 1) {
@@ -162,7 +172,7 @@ void main() {
     }
     float d = length(v_world.xz - u_eye.xz);
     colour = mix(colour, u_fogColour, smoothstep(u_fog.x, u_fog.y, d));
-    o_colour = vec4(mix(colour, v_addColour.rgb, clamp(v_addColour.a, 0.0, 1.0)), v_colour.a);
+    o_colour = vec4(mix(colour, v_addColour.rgb, clamp(v_addColour.a, 0.0, 1.0)), alpha);
 }
 )";
 

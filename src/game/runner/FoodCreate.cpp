@@ -16,6 +16,12 @@ void CollectFood(const sw::GameObject* root, std::vector<sw::Ref<Food>>& out) {
     for (Food* food : root->GetComponentsInChildren<Food>(true)) out.emplace_back(food);
 }
 
+// An empty list leaves the icon as it is.
+void ShowFirstKind(SpriteList* icon, const std::vector<sw::Ref<Food>>& list) {
+    if (!icon || list.empty()) return;
+    if (const Food* first = list.front().Get()) icon->Index = static_cast<int32_t>(first->Type);
+}
+
 }  // namespace
 
 void FoodCreate::Awake() {
@@ -25,6 +31,8 @@ void FoodCreate::Awake() {
 void FoodCreate::UpdateFoodList() {
     CollectFood(GoodFoodRoot.Get(), m_GoodFoodList);
     CollectFood(BadFoodRoot.Get(), m_BadFoodList);
+    ShowFirstKind(GoodFoodIcon.Get(), m_GoodFoodList);
+    ShowFirstKind(BadFoodIcon.Get(), m_BadFoodList);
 }
 
 void FoodCreate::CreateFoodGood() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/flow/IBaseGameObject.h"
+#include "ui/SpriteList.h"
 
 namespace sw {
 class GameObject;
@@ -26,9 +27,13 @@ public:
     std::vector<sw::MessageBinding> EventOnPassGoodGate;
     std::vector<sw::MessageBinding> EventOnPassBadGate;
     std::vector<sw::MessageBinding> EventOnInitGate;
+    // Optional: the icons on the gates, set to the kind each gate gives.
+    sw::Ref<SpriteList> GoodFoodIcon;
+    sw::Ref<SpriteList> BadFoodIcon;
 
     // The gates' triggers reach these two by name ("CreateFoodGood", "CreateFoodBad").
-    // Rebuilds both lists from the items below the roots (inactive ones included).
+    // Rebuilds both lists from the items below the roots (inactive ones included), and shows
+    // the kind of each list's first item on its gate's icon.
     void UpdateFoodList();
     void CreateFoodGood();
     void CreateFoodBad();
@@ -45,7 +50,9 @@ public:
             .Field("BadFoodRoot", &FoodCreate::BadFoodRoot)
             .Field("EventOnPassGoodGate", &FoodCreate::EventOnPassGoodGate)
             .Field("EventOnPassBadGate", &FoodCreate::EventOnPassBadGate)
-            .Field("EventOnInitGate", &FoodCreate::EventOnInitGate);
+            .Field("EventOnInitGate", &FoodCreate::EventOnInitGate)
+            .Field("GoodFoodIcon", &FoodCreate::GoodFoodIcon)
+            .Field("BadFoodIcon", &FoodCreate::BadFoodIcon);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/content/MessageRegistry.h"
 #include "game/runner/Food.h"
 #include "game/runner/FoodCreate.h"
+#include "ui/SpriteList.h"
 
 namespace {
 
@@ -84,6 +85,36 @@ TEST_F(FoodCreateTest, AfterAResetThePairCanBePassedAgain) {
     gates->CreateFoodBad();
     EXPECT_EQ(Active(gates->BadFoodList()), 2);
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"Good", "Init", "Bad"}));
+}
+
+// The icons show the kind the gate gives, and follow it when the food below a root changes;
+// a gate with no food leaves its icon as it was.
+TEST_F(FoodCreateTest, TheIconsShowTheKindOfTheFirstItemOfEachGate) {
+    auto* goodIcon = sw::GameObject::Create("GoodIcon")->AddComponent<SpriteList>();
+    auto* badIcon = sw::GameObject::Create("BadIcon")->AddComponent<SpriteList>();
+    gates->GoodFoodIcon.Reset(goodIcon);
+    gates->BadFoodIcon.Reset(badIcon);
+    gates->UpdateFoodList();
+    EXPECT_EQ(goodIcon->Index, static_cast<int32_t>(FoodType::TOMATO));
+    EXPECT_EQ(badIcon->Index, static_cast<int32_t>(FoodType::POOP));
+
+    // The first good item replaced by another kind (as the food replacement does).
+    sw::GameObject* good = gates->GoodFoodRoot.Get();
+    sw::DestroyImmediate(good->transform()->GetChild(0)->gameObject());
+    Food* avocado = MakeFood("A", 0.2f, glm::vec3(0.0f), FoodType::AVOCADO);
+    avocado->transform()->SetParent(good->transform());
+    avocado->transform()->SetSiblingIndex(0);
+    for (int i = good->transform()->childCount() - 1; i > 0; --i)
+        sw::DestroyImmediate(good->transform()->GetChild(i)->gameObject());
+    gates->UpdateFoodList();
+    EXPECT_EQ(goodIcon->Index, static_cast<int32_t>(FoodType::AVOCADO));
+
+    // No bad food any more: the bad icon keeps the last kind.
+    for (int i = gates->BadFoodRoot->transform()->childCount() - 1; i >= 0; --i)
+        sw::DestroyImmediate(gates->BadFoodRoot->transform()->GetChild(i)->gameObject());
+    gates->UpdateFoodList();
+    EXPECT_TRUE(gates->BadFoodList().empty());
+    EXPECT_EQ(badIcon->Index, static_cast<int32_t>(FoodType::POOP));
 }
 
 }  // namespace
