@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/runner/Food.h"
+#include "game/runner/FoodCreate.h"
 #include "game/runner/Player.h"
 #include "game/stage/StageData.h"
 
@@ -212,6 +215,44 @@ TEST_F(StageLayoutTest, ReplacementKeepsParentsPlacesAndInitialHide) {
         EXPECT_TRUE(Near(layout->m_FoodInfoList.front().Object.Get()->transform()->position(),
                          before + glm::vec3(0, 0, 2)));
     }
+}
+
+// Gate food belongs to the course's food root: the layout snapshot (the course's food list
+// for the result) holds it, the food replacement reaches it, and the gate's list and icon
+// follow the replacement.
+TEST_F(StageLayoutTest, GateFoodIsInTheLayoutAndIsReplaced) {
+    UseStageOrder({"Stage02"});
+    sw::Prefs::SetInt("EnablePoop", 0);
+    sw::Prefs::SetInt("EnableBadFood", 0);
+    sw::Prefs::SetInt("ReplacePoopFood", static_cast<int>(FoodType::CHEESE));
+    sw::Prefs::SetInt("ReplaceBadFood", static_cast<int>(FoodType::LETTUCE));
+    ASSERT_TRUE(Boot());
+    const StageData* stage = Stages()->GetCurrentStageData();
+    const auto gates = stage->TrapRoot->gameObject()->GetComponentsInChildren<FoodCreate>(true);
+    ASSERT_EQ(gates.size(), 1u);
+    const FoodCreate& pair = *gates.front();
+    const GameManager::StageLayout* layout = Game()->GetStageLayout("Stage02");
+    ASSERT_NE(layout, nullptr);
+    std::set<const Food*> snapshot;
+    for (const GameManager::FoodInfo& info : layout->m_FoodInfoList)
+        snapshot.insert(info.Object.Get());
+    std::multiset<FoodType> bad;
+    for (const auto* list : {&pair.GoodFoodList(), &pair.BadFoodList()}) {
+        ASSERT_FALSE(list->empty());
+        for (const sw::Ref<Food>& food : *list) {
+            ASSERT_NE(food.Get(), nullptr);
+            EXPECT_TRUE(snapshot.contains(food.Get())) << food->gameObject()->name();
+            EXPECT_TRUE(food->transform()->IsChildOf(stage->FoodRoot.Get()));
+            EXPECT_TRUE(food->InitialHide);
+            if (list == &pair.BadFoodList()) bad.insert(food->Type);
+        }
+    }
+    // Garbage, socks and poop behind the bad gate, replaced.
+    EXPECT_EQ(bad,
+              (std::multiset<FoodType>{FoodType::LETTUCE, FoodType::CHEESE, FoodType::CHEESE}));
+    ASSERT_NE(pair.BadFoodIcon.Get(), nullptr);
+    EXPECT_EQ(pair.BadFoodIcon->Index, static_cast<int32_t>(pair.BadFoodList().front()->Type));
+    EXPECT_EQ(pair.GoodFoodIcon->Index, static_cast<int32_t>(FoodType::TOMATO));
 }
 
 }  // namespace
