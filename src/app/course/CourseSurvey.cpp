@@ -414,6 +414,8 @@ Survey SurveyCourse(sw::Engine& engine, StageData& stage, const std::string& cou
         sphere->SetEnabled(false);
         for (TriggerObject* trigger : triggers) {
             ResetCourse(stage);
+            // A frame for the reset to take hold (an animator applies a new state as it steps).
+            engine.StepFrames(1, kFrame);
             trigger->OnTriggerEnter(*sphere);
             float last = 0.0f;
             for (const Hazard& h : survey.hazards)
