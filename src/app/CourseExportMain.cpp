@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     app.add_option("--random", randomCount, "Random courses to add")->check(CLI::NonNegativeNumber);
     app.add_option("--first-level", firstLevel, "Level of the first random course");
     app.add_option("--seed", seed, "Stored seed the random courses are built with");
+    bool check = false;
+    app.add_flag("--check", check,
+                 "Also check that every hazard can be steered past; each one that cannot is "
+                 "logged as an error and the exit status is 2");
     CLI11_PARSE(app, argc, argv);
 
     std::ofstream file;
@@ -51,14 +55,20 @@ int main(int argc, char** argv) {
         }
         const course::Reach reach = course::RunnerReach();
         for (const course::CourseName& name : course::Catalogue(randomCount, firstLevel, seed)) {
-            if (result != 0) break;
+            if (result == 1) break;
             StageData* stage = world.Show(name, error);
             if (!stage) {
                 sw::Log::Error(name.Label() + ": " + error);
                 result = 1;
                 continue;
             }
-            lines << course::SurveyCourse(engine, *stage, name.Label(), reach).ToJson() << "\n";
+            const course::Survey survey = course::SurveyCourse(engine, *stage, name.Label(), reach);
+            lines << survey.ToJson() << "\n";
+            if (!check) continue;
+            for (const std::string& text : course::BlockedHazards(survey, reach)) {
+                sw::Log::Error(text);
+                result = 2;
+            }
         }
     }
     sw::Prefs::Use(nullptr);
