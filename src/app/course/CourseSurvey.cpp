@@ -232,6 +232,7 @@ float Path::LengthTo(const glm::vec3& point) const {
 Shape Shape::Of(const sw::Collider& collider, float moment) {
     Shape shape;
     shape.moment = moment;
+    shape.live = collider.isActiveAndEnabled();
     const sw::Transform* t = collider.transform();
     if (const auto* sphere = dynamic_cast<const sw::SphereCollider*>(&collider)) {
         const glm::vec3 scale = glm::abs(t->lossyScale());
@@ -252,6 +253,7 @@ Shape Shape::Of(const sw::Collider& collider, float moment) {
 }
 
 bool Shape::Touches(const glm::vec3& point, float sphereRadius) const {
+    if (!live) return false;
     if (!box) return glm::length(point - centre) < radius + sphereRadius;
     const glm::vec3 local(inverse * glm::vec4(point, 1.0f));
     const glm::vec3 closest = glm::clamp(local, -half, half);
@@ -416,6 +418,8 @@ Survey SurveyCourse(sw::Engine& engine, StageData& stage, const std::string& cou
             ResetCourse(stage);
             // A frame for the reset to take hold (an animator applies a new state as it steps).
             engine.StepFrames(1, kFrame);
+            for (Hazard& h : survey.hazards)
+                if (h.trigger == trigger) h.samples.push_back(Shape::Of(*h.collider, -kFrame));
             trigger->OnTriggerEnter(*sphere);
             float last = 0.0f;
             for (const Hazard& h : survey.hazards)
@@ -441,10 +445,11 @@ Survey SurveyCourse(sw::Engine& engine, StageData& stage, const std::string& cou
 
 const Shape& Hazard::ShapeAt(float levelTime, float distance, float speed) const {
     if (trigger) {
-        // Its clock starts when the runner sets it off, so where the runner is fixes it.
-        const float t = std::max(0.0f, (distance - fireAt) / speed);
-        const size_t frame = static_cast<size_t>(std::lround(t / kFrame));
-        return samples[std::min(frame, samples.size() - 1)];
+        // Its clock starts when the runner sets it off, so where the runner is fixes it;
+        // before that it is as the level left it.
+        if (distance < fireAt) return samples.front();
+        const auto frame = static_cast<size_t>(std::lround((distance - fireAt) / speed / kFrame));
+        return samples[std::min(frame + 1, samples.size() - 1)];
     }
     if (samples.size() < 2) return samples.front();
     const auto frame = static_cast<size_t>(std::lround(levelTime / kFrame));

@@ -73,6 +73,8 @@ struct Shape {
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
     float moment = 0.0f;
+    // A collider switched off (a pole a trigger disabled) touches nothing.
+    bool live = true;
 
     static Shape Of(const sw::Collider& collider, float moment);
     bool Touches(const glm::vec3& point, float sphereRadius) const;
@@ -101,7 +103,8 @@ struct Hazard {
     // Where along the path the runner sets the trigger off.
     float fireAt = 0.0f;
     // One shape a frame: over its cycle from the level's start (the last is the first
-    // again), or from the moment its trigger fires until the runner is past it.
+    // again), or, for a triggered one, as the level left it and then from the moment its
+    // trigger fires until the runner is past it.
     std::vector<Shape> samples;
 
     // Its shape `levelTime` seconds into the level, with the runner `distance` along the

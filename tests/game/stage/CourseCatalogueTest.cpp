@@ -126,6 +126,17 @@ protected:
                R"("size":[)" +
                std::to_string(width) + R"(,1,0.3]}]}])" + extra + "}";
     }
+
+    // A full-width pole wall at `wallZ` and, at `triggerZ`, a trigger that switches it off.
+    static std::string Switched(const std::string& name, float wallZ, float triggerZ) {
+        return Trap(name, "Wall", 0, wallZ, 10.5f,
+                    R"(,"components":[{"type":"HitPole","Collider":"TrapRoot/)" + name +
+                        R"(/Part"}])") +
+               R"(,{"name":")" + name + R"(Trigger","position":[0,0,)" + std::to_string(triggerZ) +
+               R"(],"components":[{"type":"BoxCollider","isTrigger":true,"size":[10,2,1]},)"
+               R"({"type":"TriggerObject","Target":"TrapRoot/)" +
+               name + R"(","Message":"DisableCollider"}]})";
+    }
 };
 
 TEST_F(CourseFairnessFixtureTest, HazardsThatCloseEveryWayAreNamedWithWhereTheyClose) {
@@ -143,9 +154,12 @@ TEST_F(CourseFairnessFixtureTest, HazardsThatCloseEveryWayAreNamedWithWhereTheyC
         Trap("RockLeft", "Wall", -2.5f, 70, 5) + "," + Trap("PoleRight", "Wall", 2.5f, 70.5f, 5) +
         "," +
         // Two units wide over the whole course: the runner dodges it by swiping aside.
-        Trap("Dodge", "Trap", 0, 95, 2, slider(8) + R"(Dodge/Part"}])");
+        Trap("Dodge", "Trap", 0, 95, 2, slider(8) + R"(Dodge/Part"}])") + "," +
+        // Walls across the course that a trigger switches off: in time when it stands
+        // ahead, too late when it stands behind.
+        Switched("Opened", 110, 104) + "," + Switched("TooLate", 130, 131);
     assets.Write("prefabs/B/Long.json",
-                 stage_test::BlockJson("Long", {0, 0, 120}, 0.0f, "", traps));
+                 stage_test::BlockJson("Long", {0, 0, 140}, 0.0f, "", traps));
     assets.Write("scenes/Stage07.json",
                  stage_test::StageSceneJson(7, false, R"({"template":"B/Long","name":"Only"})"));
     course::CourseWorld world(engine);
@@ -155,13 +169,15 @@ TEST_F(CourseFairnessFixtureTest, HazardsThatCloseEveryWayAreNamedWithWhereTheyC
     ASSERT_NE(stage, nullptr) << error;
     const course::Reach reach{0.5f, 0.5f};
     const course::Survey survey = course::SurveyCourse(engine, *stage, "Stage07", reach);
-    ASSERT_EQ(survey.hazards.size(), 6u);
+    ASSERT_EQ(survey.hazards.size(), 8u);
+    EXPECT_EQ(survey.hazards[6].kind, "pole");
+    EXPECT_NE(survey.hazards[6].trigger, nullptr);
     EXPECT_EQ(survey.hazards[2].kind, "swinging blade");
     EXPECT_FLOAT_EQ(survey.hazards[2].period, 2.0f);
     EXPECT_EQ(survey.hazards[3].kind, "wall");
 
     const std::vector<std::string> blocked = course::BlockedHazards(survey, reach);
-    ASSERT_EQ(blocked.size(), 4u) << ::testing::PrintToString(blocked);
+    ASSERT_EQ(blocked.size(), 5u) << ::testing::PrintToString(blocked);
     EXPECT_EQ(blocked[0].rfind("Stage07: no way past the fixed blade "
                                "\"GridRoot/Only/TrapRoot/Wide/Part\" 10.0 units along the path "
                                "for a runner arriving at 0.00 s of the cycle: the last open lane "
@@ -177,6 +193,8 @@ TEST_F(CourseFairnessFixtureTest, HazardsThatCloseEveryWayAreNamedWithWhereTheyC
               std::string::npos)
         << blocked[2];
     EXPECT_NE(blocked[3].find("PoleRight/Part\""), std::string::npos) << blocked[3];
+    EXPECT_NE(blocked[4].find("pole \"GridRoot/Only/TrapRoot/TooLate/Part\""), std::string::npos)
+        << blocked[4];
 }
 
 }  // namespace
