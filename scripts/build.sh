@@ -12,4 +12,5 @@ if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCH
 if [ ! -f "$root/$dir/build.ninja" ]; then
   cmake -S "$root" -B "$root/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 fi
-cmake --build "$root/$dir" --parallel "$jobs"
+# BUILD_TARGET builds one target only (a tool), else everything.
+cmake --build "$root/$dir" --parallel "$jobs" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

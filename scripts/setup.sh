@@ -2,15 +2,17 @@
 # Installs the Debian packages the build needs. Idempotent: installs nothing when all is present.
 set -euo pipefail
 
+# Why each library is here: README.md, "Libraries".
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
-  libbullet-dev libboost-dev libcli11-dev libmd-dev libssl-dev libtweeny-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libimgui-dev libstb-dev
+  libbullet-dev libboost-dev libcli11-dev libmd-dev libtweeny-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   fonts-wqy-microhei
-  # The content generators (scripts/content.sh) and the test that they are fresh.
-  python3
+  # The content generators (scripts/content.sh), the test that they are fresh, and the
+  # designers' course maps (scripts/course-maps.sh).
+  python3 python3-pil
   # Mesa's EGL and software rasteriser: rendering with no GPU and no display
   # (SDL_VIDEODRIVER=offscreen), as the render tests run.
   libegl-mesa0 libgl1-mesa-dri

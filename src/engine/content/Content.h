@@ -30,7 +30,8 @@ public:
     static bool TemplateExists(const std::string& name);
 
     // Loads (once) and returns a settings asset of a reflected type; nullptr and a logged
-    // error when it is missing or malformed.
+    // error when it is missing or malformed. A type with a static CheckLoaded(const T&,
+    // const std::string& name) has it run after each load, to log what it finds wrong.
     template <typename T>
     static const T* Settings(const std::string& name) {
         auto& cache = SettingsCache<T>();
@@ -56,6 +57,8 @@ public:
         }
         const T* raw = value.get();
         cache.emplace(name, std::move(value));
+        // What the reader cannot see, such as names of other assets, is checked once per load.
+        if constexpr (requires { T::CheckLoaded(*raw, name); }) T::CheckLoaded(*raw, name);
         return raw;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace sw {
@@ -54,6 +55,10 @@ const char* KindOf(const Json& j) {
 
 void WrongKind(const Json& j, const char* expected, ReadContext& ctx) {
     ctx.Fail(std::string("expected ") + expected + ", got " + KindOf(j));
+}
+
+void ReportRowLeftOut(const ContentError& error) {
+    Log::Error(std::string(error.what()) + " (the row is left out)");
 }
 
 float ReadFloat(const Json& j, ReadContext& ctx) {

@@ -160,7 +160,21 @@ public:
         return *this;
     }
 
+    // A list whose rows stand alone: a row with an authoring error is logged with its place
+    // and left out, so one bad row does not cost the file all the others.
+    template <typename T, typename B>
+    Fields& RowsField(const char* name, std::vector<T> B::*member) {
+        static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>);
+        table_.Add({name, [member](void* object, const Json& value, ReadContext& ctx) {
+                        ReadRows(static_cast<C*>(object)->*member, value, ctx);
+                    }});
+        return *this;
+    }
+
 private:
+    template <typename T>
+    static void ReadRows(std::vector<T>& out, const Json& j, ReadContext& ctx);
+
     TypeFields& table_;
 };
 
@@ -303,6 +317,32 @@ struct JsonReader<std::vector<T>> {
         }
     }
 };
+
+namespace detail {
+// The log's error line for a row left out.
+void ReportRowLeftOut(const ContentError& error);
+}  // namespace detail
+
+template <typename C>
+template <typename T>
+void Fields<C>::ReadRows(std::vector<T>& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_array()) detail::WrongKind(j, "an array", ctx);
+    out.clear();
+    out.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        PathScope s(ctx, i);
+        const size_t pending = ctx.pendingRefs().size();
+        T row;
+        try {
+            JsonReader<T>::Read(row, j[i], ctx);
+        } catch (const ContentError& e) {
+            ctx.pendingRefs().resize(pending);
+            detail::ReportRowLeftOut(e);
+            continue;
+        }
+        out.push_back(std::move(row));
+    }
+}
 
 // Plain records (settings rows and the like) with a static Reflect.
 template <typename T>

@@ -20,7 +20,9 @@ public:
     sw::TemplateRef DummyGrid;
 
     static void Reflect(sw::Fields<StageBlockSetting>& f) {
-        f.Field("SettingList", &StageBlockSetting::SettingList)
+        // A course naming a missing block is left out (an error names it), so a level
+        // that names the course plays a random course instead.
+        f.RowsField("SettingList", &StageBlockSetting::SettingList)
             .Field("GoalGrid", &StageBlockSetting::GoalGrid)
             .Field("DummyGrid", &StageBlockSetting::DummyGrid);
     }

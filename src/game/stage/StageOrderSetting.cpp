@@ -1,10 +1,12 @@
 #include "game/stage/StageOrderSetting.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "data/Config.h"
 #include "data/ConfigData.h"
 #include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/stage/StageBlockSetting.h"
 #include "game/stage/StageSceneManager.h"
@@ -43,6 +45,39 @@ bool StageOrderSetting::IsCourse(const std::vector<std::string>& buildList,
 const StageOrderSetting* StageOrderSetting::Instance() {
     // The content cache is the kept instance; it reloads by itself once dropped.
     return sw::Content::Settings<StageOrderSetting>(StageOrderSettingResourceName);
+}
+
+std::vector<std::string> StageOrderSetting::UnknownCourses(const StageOrderSetting& setting,
+                                                           const std::string& name) {
+    // Without a build list the engine loads any scene file, so the files are what exists.
+    std::vector<std::string> scenes;
+    std::string error;
+    const bool hasBuildList = sw::Content::ReadBuildList(scenes, error);
+    auto isScene = [&](const std::string& entry) {
+        if (!hasBuildList)
+            return std::filesystem::exists(sw::Content::AssetRoot() / "scenes" / (entry + ".json"));
+        return std::find(scenes.begin(), scenes.end(), entry) != scenes.end();
+    };
+    const StageBlockSetting* blocks = StageBlockSetting::Instance();
+    std::vector<std::string> unknown;
+    for (size_t bank = 0; bank < setting.OrderList.size(); ++bank) {
+        const std::vector<std::string>& order = setting.OrderList[bank].Order;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const std::string& entry = order[i];
+            const bool known = StageSceneManager::IsStageSceneName(entry)
+                                   ? isScene(entry)
+                                   : blocks && blocks->GetStageSetting(entry);
+            if (known) continue;
+            unknown.push_back("settings/" + name + ".json: /OrderList/" + std::to_string(bank) +
+                              "/Order/" + std::to_string(i) + ": unknown course \"" + entry + "\"");
+        }
+    }
+    return unknown;
+}
+
+void StageOrderSetting::CheckLoaded(const StageOrderSetting& setting, const std::string& name) {
+    for (const std::string& text : UnknownCourses(setting, name))
+        sw::Log::Error(text + " (played as a random course)");
 }
 
 const StageOrder& StageOrderSetting::GetStageOrder(int index) const {

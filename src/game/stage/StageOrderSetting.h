@@ -23,6 +23,13 @@ public:
     // an error log) when the asset is missing or malformed.
     static const StageOrderSetting* Instance();
 
+    // Logs an error for every entry that names no course: neither a scene of the build
+    // list nor a block-built course. Such a level plays a random course in the blank scene.
+    static void CheckLoaded(const StageOrderSetting& setting, const std::string& name);
+    // The entries of `setting` that name no course, as "<file>: <entry path>: <what>" texts.
+    static std::vector<std::string> UnknownCourses(const StageOrderSetting& setting,
+                                                   const std::string& name);
+
     // The bank at `index`; an empty bank for an index outside the list.
     const StageOrder& GetStageOrder(int index) const;
     // The bank in force: StageOrderBank when it names a bank, else bank 0. An empty bank when

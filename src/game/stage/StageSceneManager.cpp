@@ -1,7 +1,6 @@
 #include "game/stage/StageSceneManager.h"
 
 #include <memory>
-#include <string_view>
 
 #include "data/DebugOptions.h"
 #include "engine/core/Log.h"
@@ -11,11 +10,6 @@
 SW_REGISTER_COMPONENT(StageSceneManager)
 
 namespace {
-
-// Order entries that name course scenes; the others are block-built course ids.
-bool IsStageSceneName(std::string_view entry) {
-    return entry.rfind("Stage", 0) == 0;
-}
 
 // The newest loaded scene of that name, so a scene listed twice gets each copy.
 sw::Scene* FindNewestScene(const std::string& name) {
@@ -86,7 +80,7 @@ sw::Coroutine StageSceneManager::LoadAllStageRoutine() {
     // A copy: the settings cache may be dropped while the sequence runs.
     const std::vector<std::string> order = StageOrderSetting::GetCurrentStageOrder().Order;
     for (const std::string& entry : order) {
-        if (!IsStageSceneName(entry)) continue;
+        if (!StageSceneManager::IsStageSceneName(entry)) continue;
         // Made outside the co_await operand: g++ 12 destroys temporaries there twice.
         sw::Coroutine load = LoadStageRoutine(entry);
         co_await load;
@@ -103,7 +97,7 @@ sw::Coroutine StageSceneManager::LoadMissingStageRoutine() {
     m_isDone = false;
     const std::vector<std::string> order = StageOrderSetting::GetCurrentStageOrder().Order;
     for (const std::string& entry : order) {
-        if (!IsStageSceneName(entry) || IsLoadedStage(entry)) continue;
+        if (!StageSceneManager::IsStageSceneName(entry) || IsLoadedStage(entry)) continue;
         sw::Coroutine load = LoadStageRoutine(entry);
         co_await load;
     }

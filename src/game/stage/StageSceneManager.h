@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/ComponentRegistry.h"
@@ -64,6 +65,9 @@ public:
 
     // The record's scene while it is still loaded, else null.
     static sw::Scene* ResolveScene(const StageSceneInfo& info);
+    // Order entries that name course scenes begin with "Stage"; the others are block-built
+    // course ids.
+    static bool IsStageSceneName(std::string_view entry) { return entry.rfind("Stage", 0) == 0; }
 
 private:
     sw::Coroutine LoadStageRoutine(std::string sceneName);

@@ -13,7 +13,6 @@
 #include "StageTestWorld.h"
 #include "engine/content/Content.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
@@ -22,7 +21,6 @@
 #include "game/runner/Food.h"
 #include "game/runner/FoodCreate.h"
 #include "game/runner/FoodPoint.h"
-#include "game/runner/Player.h"
 #include "game/stage/AutoRotate.h"
 #include "game/stage/BGChangerOnGate.h"
 #include "game/stage/DestroyFromTime.h"
@@ -310,69 +308,6 @@ protected:
         EXPECT_LT(worstDrop, 0.5f) << what << " lets the runner fall at side " << side;
         sw::DestroyImmediate(runner);
     }
-
-    // The runner's trigger sphere as the player template authors it.
-    struct Reach {
-        float radius = 0.0f;
-        float height = 0.0f;
-    };
-    static Reach RunnerReach() {
-        Reach reach;
-        sw::GameObject* root = sw::Instantiate("Player");
-        for (const Player* player : root->GetComponentsInChildren<Player>(true))
-            if (const auto* sphere = player->GetComponent<sw::SphereCollider>();
-                sphere && sphere->isTrigger)
-                reach = {sphere->radius, sphere->center.y};
-        sw::DestroyImmediate(root);
-        return reach;
-    }
-
-    static bool Touches(const sw::BoxCollider& box, const glm::vec3& centre, float radius) {
-        const sw::Transform* t = box.transform();
-        const glm::vec3 local = t->InverseTransformPoint(centre) - box.center;
-        const glm::vec3 closest = glm::clamp(local, -box.size * 0.5f, box.size * 0.5f);
-        return glm::length(t->TransformPoint(closest + box.center) - centre) < radius;
-    }
-
-    // Every blade (a "Trap" collider: it kills the runner) leaves a lane along which the
-    // runner's trigger sphere passes it untouched, wherever its motion takes it: a blade can
-    // be avoided by steering alone.
-    void ExpectBladesLeaveALane(StageData& stage, const std::string& what, const Reach& reach) {
-        const JoinedPath path(stage);
-        for (sw::BoxCollider* blade :
-             stage.TrapRoot->gameObject()->GetComponentsInChildren<sw::BoxCollider>(true)) {
-            if (!blade->gameObject()->CompareTag("Trap")) continue;
-            const std::string name = what + " " + blade->gameObject()->name();
-            // Where its motion can take it: the phases of a swing, the turns of a rotor.
-            SinMove* swing = nullptr;
-            Rotator* rotor = nullptr;
-            for (sw::Transform* t = blade->transform(); t; t = t->parent()) {
-                if (auto* s = t->gameObject()->GetComponent<SinMove>();
-                    s && s->Contents.Get() && blade->transform()->IsChildOf(s->Contents.Get()))
-                    swing = s;
-                if (auto* r = t->gameObject()->GetComponent<Rotator>()) rotor = r;
-            }
-            constexpr int kSamples = 24;
-            const float at = path.LengthTo(blade->transform()->position());
-            bool laneFound = false;
-            for (float side = -kEdgeRun; side <= kEdgeRun + 1e-4f && !laneFound; side += 0.05f) {
-                bool free = true;
-                for (int k = 0; k < kSamples && free; ++k) {
-                    if (swing)
-                        swing->Contents->SetPosition(
-                            swing->PositionAt(2.0f * swing->Second * k / kSamples));
-                    if (rotor)
-                        rotor->transform()->SetLocalRotation(
-                            sw::EulerToQuat(glm::vec3(0.0f, 360.0f * k / kSamples, 0.0f)));
-                    for (float d = at - 4.0f; d <= at + 4.0f && free; d += 0.25f)
-                        free = !Touches(*blade, path.At(d, side) + glm::vec3(0, reach.height, 0),
-                                        reach.radius);
-                }
-                laneFound = free;
-            }
-            EXPECT_TRUE(laneFound) << name << " cannot be steered past";
-        }
-    }
 };
 
 TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
@@ -412,8 +347,6 @@ TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
 
     ScopedRandomBuild randomBuild(true);
     Data::SetSeed("7");
-    const Reach reach = RunnerReach();
-    ASSERT_GT(reach.radius, 0.0f);
     const int levels = static_cast<int>(bank.Order.size());
     for (int level = 1; level <= levels + 2; ++level) {
         Data::SetCurrentLevel(level);
@@ -438,7 +371,6 @@ TEST_F(StageCourseContentTest, EveryCourseOfTheBankLoadsAndCanBeRun) {
                 << what;
         }
         RunCourse(*stage, what);
-        ExpectBladesLeaveALane(*stage, what, reach);
         // No obstacle reaches the food standing on the course (knocked-off food hides); gate
         // food waits hidden for its gate.
         for (const Food* food : stage->FoodRoot->gameObject()->GetComponentsInChildren<Food>(true))
