@@ -124,7 +124,9 @@ void DrawNotice(const char* text) {
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImVec2 size = ImGui::CalcTextSize(text);
-    const ImVec2 min(std::max(0.0f, (display.x - size.x) * 0.5f - kPad), kPad);
+    // Along the bottom edge, clear of the counters along the top.
+    const ImVec2 min(std::max(0.0f, (display.x - size.x) * 0.5f - kPad),
+                     display.y - size.y - 3 * kPad);
     const ImVec2 max(min.x + size.x + 2 * kPad, min.y + size.y + 2 * kPad);
     draw->AddRectFilled(min, max, IM_COL32(0, 0, 0, 200), kPad);
     draw->AddText(ImVec2(min.x + kPad, min.y + kPad), IM_COL32(255, 225, 120, 255), text);

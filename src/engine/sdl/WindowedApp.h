@@ -23,7 +23,7 @@ struct WindowedAppOptions {
     WindowOptions window;
     int frames = 0;          // stop after this many frames; 0: when the window closes
     std::string screenshot;  // a PNG of the last frame, when set (with `frames`)
-    // A one-line notice across the top of the window while it returns text (asked every
+    // A one-line notice along the bottom of the window while it returns text (asked every
     // frame, so it returns a kept text and allocates nothing).
     const char* (*notice)() = nullptr;
 };
