@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
 
     sw::DataDirectory::SetCommandLineValue(dataDir);
     sw::Prefs::Open();
+    launch.app.notice = &sw::Prefs::SaveNotice;
     const int status = !display && launch.app.screenshot.empty() ? AutoplayHeadless(launch)
                        : launch.autoplay                         ? AutoplayInWindow(launch)
                                                                  : PlayInWindow(launch);

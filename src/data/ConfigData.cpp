@@ -1,5 +1,6 @@
 #include "data/ConfigData.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
@@ -18,6 +19,83 @@ using Value = ConfigData::Value;
 constexpr const char* kUnsupportedDefault = "The type of the default value is an unsupported type.";
 // The analytics controller's registered type name.
 constexpr std::string_view kFirebaseControllerType = "FirebaseController";
+
+// The values a tuning key can take and keep the game playable, from what each one means.
+struct Range {
+    double min;
+    double max;
+    bool openMin = false;  // min itself is outside
+};
+
+const Range* RangeOf(Config config) {
+    static const Range kCount{0, 1e6};
+    static const Range kPercent{0, 100};
+    static const Range kSpeed{0, 1000, true};
+    static const Range kFood{0, 17};
+    // Large ones are fine: the reward under the needle saturates.
+    static const Range kMultiplier{1, 2147483647.0};
+    static const Range kFraction{0, 1};
+    switch (config) {
+        case Config::AdInterval:
+        case Config::ShowAppReviewMission:
+        case Config::MysteriousLatterRateNum:
+            return &kCount;
+        case Config::PlayerSpeedZ:
+        case Config::PlayerSpeedX:
+        case Config::RouletteSpeed:
+            return &kSpeed;
+        case Config::HotFaceRate:
+        case Config::Star0BadFoodRate:
+        case Config::Star2GoodFoodRate:
+        case Config::Star3GoodFoodRate:
+        case Config::MysteriousFastRate:
+        case Config::MysteriousLatterRate:
+            return &kPercent;
+        case Config::Star0BadFoodNum: {
+            static const Range kBadFood{1, 1e6};
+            return &kBadFood;
+        }
+        case Config::ReplacePoopFood:
+        case Config::ReplaceBadFood:
+            return &kFood;
+        case Config::RouletteAppearTime: {
+            static const Range kSeconds{0, 60};
+            return &kSeconds;
+        }
+        case Config::RouletteNumCenter:
+        case Config::RouletteNumSemiCenter:
+        case Config::RouletteNumEdge:
+            return &kMultiplier;
+        case Config::RouletteRangeCenter:
+        case Config::RouletteRangeSemiCenter:
+            return &kFraction;
+        default:
+            return nullptr;  // switches, texts, and banks (their tables report a bad index)
+    }
+}
+
+// `value` when the key's range holds it; else the default, with a warning.
+Value Checked(Config config, const std::string& name, const Value& value,
+              const Value& defaultValue) {
+    const Range* range = RangeOf(config);
+    double number = 0;
+    if (const int* i = std::get_if<int>(&value))
+        number = *i;
+    else if (const float* f = std::get_if<float>(&value))
+        number = static_cast<double>(*f);
+    else
+        return value;
+    const bool inside = range && std::isfinite(number) &&
+                        (range->openMin ? number > range->min : number >= range->min) &&
+                        number <= range->max;
+    if (!range || inside) return value;
+    sw::Log::Warning("Tuning value " + name + " = " + ValueConversion::ToText(value) +
+                     " is outside " + (range->openMin ? "(" : "[") +
+                     ValueConversion::ToText(Value(static_cast<float>(range->min))) + ", " +
+                     ValueConversion::ToText(Value(static_cast<float>(range->max))) +
+                     "]; using the default " + ValueConversion::ToText(defaultValue));
+    return defaultValue;
+}
 
 }  // namespace
 
@@ -59,11 +137,18 @@ void ConfigData::Data::SetLocalValueFromPreferences() {
     else
         localValue = sw::Prefs::GetString(name, std::get<std::string>(defaultValue));
     sw::Log::Info(name + " : " + ValueConversion::ToText(localValue));
+    localValue = Checked(config, name, localValue, defaultValue);
 }
 
 void ConfigData::Data::SetLocalValue(const Value& value) {
     // Kept in the default's kind, so every read converts from the kind the key declares.
     localValue = ValueConversion::ToKindOf(defaultValue, value);
+    // A value the game cannot play with is not stored either.
+    const Value checked = Checked(config, name, localValue, defaultValue);
+    if (checked != localValue) {
+        localValue = checked;
+        return;
+    }
     if (const bool* b = std::get_if<bool>(&localValue))
         sw::Prefs::SetInt(name, *b ? 1 : 0);
     else if (const int* i = std::get_if<int>(&localValue))

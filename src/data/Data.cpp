@@ -1,11 +1,16 @@
 #include "data/Data.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
 
 #include "data/DefaultValueAttribute.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 
 namespace {
@@ -71,8 +76,35 @@ std::string Data::Seed() {
 void Data::SetSeed(const std::string& value) {
     SetValue(DataType::Seed, value);
 }
+int Data::ReadInRange(DataType dataType, int min, int max) {
+    const int stored = GetValue<int>(dataType);
+    const int value = std::clamp(stored, min, max);
+    if (value != stored) {
+        // Once per key and value: some keys are read every frame.
+        static std::map<DataType, int> reported;
+        auto [it, fresh] = reported.try_emplace(dataType, stored);
+        if (fresh || it->second != stored) {
+            it->second = stored;
+            sw::Log::Warning("Save data \"" + Key(dataType) + "\" holds " + std::to_string(stored) +
+                             ", outside " + std::to_string(min) + ".." + std::to_string(max) +
+                             "; it is read as " + std::to_string(value));
+        }
+    }
+    return value;
+}
+
+int Data::NextLevel(int level) {
+    return SaturatingAdd(level, 1);
+}
+
+int Data::SaturatingAdd(int a, int b) {
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b,
+                                                std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 int Data::CurrentLevel() {
-    return GetValue<int>(DataType::CurrentLevel);
+    return ReadInRange(DataType::CurrentLevel, 1, std::numeric_limits<int>::max());
 }
 void Data::SetCurrentLevel(int value) {
     SetValue(DataType::CurrentLevel, value);
@@ -90,7 +122,7 @@ void Data::SetIsVibrationOn(bool value) {
     SetValue(DataType::IsVibrationOn, value);
 }
 int Data::Coin() {
-    return GetValue<int>(DataType::Coin);
+    return ReadInRange(DataType::Coin, 0, std::numeric_limits<int>::max());
 }
 void Data::SetCoin(int value) {
     SetValue(DataType::Coin, value);
@@ -108,7 +140,7 @@ void Data::SetSelectFace(const std::string& value) {
     SetValue(DataType::SelectFace, value);
 }
 int Data::MysteriousPercent() {
-    return GetValue<int>(DataType::MysteriousPercent);
+    return ReadInRange(DataType::MysteriousPercent, 0, kFullPercent);
 }
 void Data::SetMysteriousPercent(int value) {
     SetValue(DataType::MysteriousPercent, value);

@@ -34,6 +34,8 @@ public:
         static constexpr const char* kUnlockAchievement = "skin_open";
     };
 
+    // Stored numbers are range-checked where they are read: a value outside its meaning (a
+    // level below 1, a negative balance, a gauge outside 0..100) is logged and read clamped.
     static std::string Seed();
     static void SetSeed(const std::string& value);
     static int CurrentLevel();
@@ -48,10 +50,16 @@ public:
     static void SetSelectSkin(const std::string& value);
     static std::string SelectFace();
     static void SetSelectFace(const std::string& value);
+    // 0..kFullPercent.
     static int MysteriousPercent();
+    static constexpr int kFullPercent = 100;
     static void SetMysteriousPercent(int value);
     // A fresh record parsed from the store on every read.
     static SkinData Skin();
+    // level + 1, saturating: the last level stays the last.
+    static int NextLevel(int level);
+    // a + b, saturating at the 32-bit limits.
+    static int SaturatingAdd(int a, int b);
     static void SetSkin(const SkinData& value);
 
     // The stored value converted to T (bool, int, float or std::string), or the key's declared
@@ -73,4 +81,5 @@ public:
 
 private:
     static ValueConversion::Value Read(DataType dataType);
+    static int ReadInRange(DataType dataType, int min, int max);
 };

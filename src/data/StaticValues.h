@@ -15,10 +15,19 @@ public:
     static sw::SystemLanguage CurrentLanguage();
     static void SetCurrentLanguage(sw::SystemLanguage value);
 
-    // Parsed afresh from "HCG.PlayData" on every read: an absent, empty or unreadable text
-    // gives an empty list. The write stores and flushes.
+    // The whole play record: parsed afresh on every read from "HCG.PlayData" and the blocks
+    // beside it (an absent, empty or unreadable text gives no details). The write stores it
+    // whole under "HCG.PlayData", in place of the blocks, and flushes.
     static ::PlayData PlayData();
     static void SetPlayData(const ::PlayData& value);
+
+    // One level's PlayCount (0 when it has none; `known` tells). The game reads and writes
+    // the record one level at a time: each block of kPlayBlockLevels levels is a record of
+    // its own under "HCG.PlayData.<block>", so a save rewrites one small block however many
+    // levels were played. The first write moves a whole "HCG.PlayData" into blocks.
+    static int PlayCount(int level, bool* known = nullptr);
+    static void SetPlayCount(int level, int playCount);
+    static constexpr int kPlayBlockLevels = 100;
 
     // The services root; null until it registers itself, and again once it is destroyed.
     static ::ThirdPartyManager* ThirdPartyManager();

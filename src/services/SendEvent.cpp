@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -33,40 +34,38 @@ void WriteLine(const std::string& eventName, const SendEvent::Parameters& parame
     log.out.flush();
 }
 
-PlayDataDetail& DetailOf(PlayData& data, int level) {
-    auto it = std::find_if(data.details.begin(), data.details.end(),
-                           [level](const PlayDataDetail& d) { return d.Level == level; });
-    if (it != data.details.end()) return *it;
-    data.details.push_back(PlayDataDetail{level, 0});
-    return data.details.back();
-}
-
-bool HasDetail(const PlayData& data, int level) {
-    return std::any_of(data.details.begin(), data.details.end(),
-                       [level](const PlayDataDetail& d) { return d.Level == level; });
+// The level's count once this play has ended.
+int NextPlayCount(int level) {
+    bool known = false;
+    const int count = StaticValues::PlayCount(level, &known);
+    // The level's start makes its counter; an end without one counts from zero.
+    if (!known)
+        sw::Log::Warning("SendLevelEnd: level " + std::to_string(level) +
+                         " has no play counter; its start was not reported");
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
 }
 
 }  // namespace
 
 void SendEvent::SendLevelStart(int level, const std::string& levelTableId) {
-    PlayData data = StaticValues::PlayData();
-    const bool known = HasDetail(data, level);
-    const int playCount = DetailOf(data, level).PlayCount;
-    if (!known) StaticValues::SetPlayData(data);
+    bool known = false;
+    const int playCount = StaticValues::PlayCount(level, &known);
+    if (!known) StaticValues::SetPlayCount(level, playCount);
     SendLevel(EventName::level_start, level, playCount, false, levelTableId);
 }
 
 void SendEvent::SendLevelEnd(int level, bool isClear, const std::string& levelTableId) {
-    PlayData data = StaticValues::PlayData();
-    // The level's start makes its counter; an end without one counts from zero.
-    if (!HasDetail(data, level))
-        sw::Log::Warning("SendLevelEnd: level " + std::to_string(level) +
-                         " has no play counter; its start was not reported");
-    PlayDataDetail& detail = DetailOf(data, level);
-    ++detail.PlayCount;
-    const int playCount = detail.PlayCount;
-    StaticValues::SetPlayData(data);
-    SendLevel(EventName::level_end, level, playCount, isClear, levelTableId);
+    SendLevel(EventName::level_end, level, RecordLevelEnd(level), isClear, levelTableId);
+}
+
+void SendEvent::ReportLevelEnd(int level, bool isClear, const std::string& levelTableId) {
+    SendLevel(EventName::level_end, level, NextPlayCount(level), isClear, levelTableId);
+}
+
+int SendEvent::RecordLevelEnd(int level) {
+    const int playCount = NextPlayCount(level);
+    StaticValues::SetPlayCount(level, playCount);
+    return playCount;
 }
 
 void SendEvent::SendLevel(EventName eventName, int level, int playCount, bool isClear,

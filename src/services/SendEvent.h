@@ -31,6 +31,11 @@ public:
     static void SendLevelStart(int level, const std::string& levelTableId);
     // Counts the play, stores it and reports the new count.
     static void SendLevelEnd(int level, bool isClear, const std::string& levelTableId);
+    // The same report for a level whose count is stored later, with the rest of a won level
+    // (RecordLevelEnd).
+    static void ReportLevelEnd(int level, bool isClear, const std::string& levelTableId);
+    // Counts the play (saturating) and stores it; returns the new count.
+    static int RecordLevelEnd(int level);
     static void SendLevel(EventName eventName, int level, int playCount, bool isClear,
                           const std::string& levelTableId);
     static void SendDadPlayInterstitial(const std::string& ad_type);

@@ -22,6 +22,14 @@ void SendFirebaseEvent::SendLevelEnd(bool isClear) {
     SendEvent::SendLevelEnd(Data::CurrentLevel(), isClear, LevelTableId());
 }
 
+void SendFirebaseEvent::ReportLevelEnd(bool isClear) {
+    SendEvent::ReportLevelEnd(Data::CurrentLevel(), isClear, LevelTableId());
+}
+
+void SendFirebaseEvent::RecordLevelEnd() {
+    SendEvent::RecordLevelEnd(Data::CurrentLevel());
+}
+
 void SendFirebaseEvent::SendDadPlayInterstitial(const std::string& adType) {
     SendEvent::SendDadPlayInterstitial(adType);
 }

@@ -10,6 +10,9 @@ public:
 
     static void SendLevelStart();
     static void SendLevelEnd(bool isClear);
+    // A cleared level's end, reported now and stored with its reward (RecordLevelEnd).
+    static void ReportLevelEnd(bool isClear);
+    static void RecordLevelEnd();
     static void SendDadPlayInterstitial(const std::string& adType);
     static void SendDadPlayReward(const std::string& ad_type);
     static void SendEarnVirtualCurrency(const std::string& earnType, int value);

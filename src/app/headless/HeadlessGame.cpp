@@ -8,6 +8,7 @@
 
 #include "data/Data.h"
 #include "engine/content/Reflection.h"
+#include "engine/core/CrashPoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,7 +51,10 @@ bool Visible(const sw::Ref<sw::GameObject>& object) {
 
 }  // namespace
 
-HeadlessGame::HeadlessGame(Options options, std::ostream& out) : m_options(options), m_out(out) {}
+HeadlessGame::HeadlessGame(Options options, std::ostream& out) : m_options(options), m_out(out) {
+    // Kill tests name a point of the save path to die at (unset: never).
+    sw::ArmCrashPointFromEnvironment();
+}
 
 HeadlessGame::~HeadlessGame() {
     if (GameManager* game = Game()) {

@@ -5,14 +5,23 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <system_error>
 
+#include "engine/core/CrashPoint.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/WalCheckpointer.h"
@@ -23,19 +32,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// SQLite's own automatic-checkpoint size: a few MiB of log at most.
-constexpr int kDefaultCheckpointPages = 1000;
+// A quarter MiB of log (4 KiB pages) wakes a checkpoint; won levels ask for one too.
+constexpr int kDefaultCheckpointPages = 64;
 // Long enough to ride out another process's commit, short enough not to stall a frame.
 constexpr int kDefaultBusyTimeoutMs = 50;
+// Bytes a log is cut back to once it has been copied into the file.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=262144";
+// Beside the file: the number of the last save, so a log lost with saves in it is noticed.
+constexpr const char* kSaveRecordSuffix = "-saved";
 // Bounds the search for a free aside name; reaching it means something else is wrong.
 constexpr int kMaxAsideAttempts = 1000;
 
+// The index of each kind in the stored value.
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
     "WITHOUT ROWID";
-constexpr const char* kSelectRows = "SELECT key, kind, value FROM prefs";
+constexpr const char* kSelectRows = "SELECT key, kind, value, quote(value) FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -101,7 +115,7 @@ std::string Timestamp() {
 }
 
 // The files SQLite keeps beside a database; they belong to it and move with it.
-constexpr const char* kSidecars[] = {"-wal", "-journal", "-shm"};
+constexpr const char* kSidecars[] = {"-wal", "-journal", "-shm", kSaveRecordSuffix};
 constexpr size_t kSidecarCount = std::size(kSidecars);
 
 // False when the file has bytes but not SQLite's header; an empty file is a new database.
@@ -117,6 +131,134 @@ bool LooksLikeDatabase(const fs::path& p) {
 
 fs::path WithSuffix(const fs::path& p, const char* suffix) {
     return fs::path(p.string() + suffix);
+}
+
+using StoredValue = std::variant<int, float, std::string>;
+
+int ClampToInt(long long v, bool& exact) {
+    if (v < INT_MIN || v > INT_MAX) exact = false;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+std::optional<int> IntOfDouble(double v, bool& exact) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const double whole = std::trunc(v);
+    if (whole != v) exact = false;
+    if (whole < static_cast<double>(INT_MIN) || whole > static_cast<double>(INT_MAX)) {
+        exact = false;
+        return whole < 0 ? INT_MIN : INT_MAX;
+    }
+    return static_cast<int>(whole);
+}
+
+float FloatOfDouble(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return v > kMax    ? std::numeric_limits<float>::infinity()
+           : v < -kMax ? -std::numeric_limits<float>::infinity()
+                       : static_cast<float>(v);
+}
+
+// The whole text as a number, or nothing.
+std::optional<long long> ParseInteger(const std::string& text) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> ParseReal(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::string AsText(const StoredValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) {
+        char text[32];
+        auto [ptr, ec] = std::to_chars(text, text + sizeof text, *f);
+        return ec == std::errc() ? std::string(text, ptr) : std::string();
+    }
+    return std::get<std::string>(v);
+}
+
+// The value read as another kind (an index of StoredValue) where it reads as one; `exact` is
+// cleared when reading it loses something (a fraction, digits beyond 32 bits).
+std::optional<StoredValue> Convert(const StoredValue& v, size_t kind, bool& exact) {
+    if (v.index() == kind) return v;
+    if (kind == kString) return StoredValue(AsText(v));
+    if (const int* i = std::get_if<int>(&v)) return StoredValue(static_cast<float>(*i));
+    if (const float* f = std::get_if<float>(&v)) {
+        const std::optional<int> i = IntOfDouble(static_cast<double>(*f), exact);
+        if (!i) return std::nullopt;
+        return StoredValue(*i);
+    }
+    const std::string& text = std::get<std::string>(v);
+    if (kind == kInt) {
+        if (const std::optional<long long> n = ParseInteger(text))
+            return StoredValue(ClampToInt(*n, exact));
+        if (const std::optional<double> d = ParseReal(text))
+            if (const std::optional<int> i = IntOfDouble(*d, exact)) return StoredValue(*i);
+        return std::nullopt;
+    }
+    if (const std::optional<double> d = ParseReal(text)) return StoredValue(FloatOfDouble(*d));
+    return std::nullopt;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const char* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// A row's value (columns kind, value) in its kind, converted where the stored value is of
+// another SQLite type; nothing when it does not read as that kind.
+std::optional<StoredValue> RowValue(sqlite3_stmt* stmt, bool& exact) {
+    const int kind = sqlite3_column_int(stmt, 1);
+    const int type = sqlite3_column_type(stmt, 2);
+    std::optional<StoredValue> raw;
+    if (type == SQLITE_INTEGER) {
+        bool fits = true;
+        const int i = ClampToInt(sqlite3_column_int64(stmt, 2), fits);
+        // A big integer keeps its digits as text until a kind asks for it.
+        raw = fits ? StoredValue(i) : StoredValue(ColumnText(stmt, 2));
+    } else if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_column_double(stmt, 2);
+        if (kind == kInt) {
+            const std::optional<int> i = IntOfDouble(d, exact);
+            return i ? std::optional<StoredValue>(*i) : std::nullopt;
+        }
+        raw = StoredValue(FloatOfDouble(d));
+    } else if (type == SQLITE_TEXT) {
+        raw = StoredValue(ColumnText(stmt, 2));
+    } else if (type == SQLITE_NULL && kind == kFloat) {
+        // SQLite stores a NaN as NULL.
+        return StoredValue(std::numeric_limits<float>::quiet_NaN());
+    }
+    if (!raw) return std::nullopt;
+    if (kind != kInt && kind != kFloat && kind != kString) {
+        exact = false;
+        return raw;
+    }
+    return Convert(*raw, static_cast<size_t>(kind), exact);
+}
+
+// A path as the file name of an SQLite URI.
+std::string UriPath(const fs::path& p) {
+    std::string out;
+    for (const char c : p.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -148,12 +290,28 @@ PreferenceStore::~PreferenceStore() {
 void PreferenceStore::Open() {
     std::string reason;
     OpenResult result = TryOpen(reason);
-    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Ok) {
+        CheckSaveRecord();
+        return;
+    }
     CloseDatabase();
     values_.clear();
+    pending_.clear();
     const std::string file = path_.string();
     if (result == OpenResult::Unavailable) {
+        // Intact but not writable (read-only, locked, a full disk): the stored progress is
+        // played, and nothing is written.
+        std::string readError;
+        if (Exists(path_) && LoadReadOnly(readError)) {
+            Log::Error("Preference store " + file + " cannot be written (" + reason +
+                       "); playing the stored progress, but progress will not be saved this "
+                       "session");
+            return;
+        }
+        values_.clear();
+        pending_.clear();
         Log::Error("Preference store " + file + " cannot be used (" + reason +
+                   (readError.empty() ? "" : "; reading it: " + readError) +
                    "); preferences will not be saved this session");
         return;
     }
@@ -170,6 +328,7 @@ void PreferenceStore::Open() {
     if (TryOpen(reason) != OpenResult::Ok) {
         CloseDatabase();
         values_.clear();
+        pending_.clear();
         Log::Error("Fresh preference store " + file + " cannot be opened (" + reason +
                    "); preferences will not be saved this session");
     }
@@ -231,7 +390,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& reason) {
         }
         if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK)
             return fail(rc, IsSchemaFault(rc));
-        if (OpenResult loaded = LoadRows(reason); loaded != OpenResult::Ok) return loaded;
+        if (OpenResult loaded = LoadRows(db_, reason); loaded != OpenResult::Ok) return loaded;
     }
 
     if ((rc = QueryText(db_, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK)
@@ -254,69 +413,116 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& reason) {
     if ((rc = sqlite3_prepare_v2(db_, kDeleteOne, -1, &delete_, nullptr)) != SQLITE_OK)
         return fail(rc, IsSchemaFault(rc));
 
+    // A log that has been copied back starts over at this size, so it never stays large.
+    sqlite3_exec(db_, kJournalSizeLimit, nullptr, nullptr, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     checkpointer_ = std::make_unique<WalCheckpointer>(path_, options_.checkpointPages);
+    // What a kill left only in the log goes into the file now, off this thread.
+    checkpointer_->Request();
     // Installed after the pragma above: wal_autocheckpoint replaces any commit hook.
     sqlite3_wal_hook(db_, &PreferenceStore::OnWalCommit, this);
     return OpenResult::Ok;
 }
 
-PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
+PreferenceStore::OpenResult PreferenceStore::LoadRows(sqlite3* db, std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, kSelectRows, -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, kSelectRows, -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        reason = ErrorText(db_, rc);
+        reason = ErrorText(db, rc);
         return IsSchemaFault(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
     }
-    int skipped = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-        const int kind = sqlite3_column_int(stmt, 1);
-        const int type = sqlite3_column_type(stmt, 2);
-        if (kind == kInt && type == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v >= INT_MIN && v <= INT_MAX) {
-                values_.insert_or_assign(std::move(key), Value(static_cast<int>(v)));
-                continue;
-            }
-        } else if (kind == kFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            double v = sqlite3_column_double(stmt, 2);
-            constexpr double kMax = std::numeric_limits<float>::max();
-            float f = v > kMax    ? std::numeric_limits<float>::infinity()
-                      : v < -kMax ? -std::numeric_limits<float>::infinity()
-                                  : static_cast<float>(v);
-            values_.insert_or_assign(std::move(key), Value(f));
-            continue;
-        } else if (kind == kFloat && type == SQLITE_NULL) {
-            // SQLite stores a NaN as NULL.
-            values_.insert_or_assign(std::move(key),
-                                     Value(std::numeric_limits<float>::quiet_NaN()));
-            continue;
-        } else if (kind == kString && type == SQLITE_TEXT) {
-            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            values_.insert_or_assign(
-                std::move(key),
-                Value(std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)))));
+        bool exact = true;
+        std::optional<Value> value = RowValue(stmt, exact);
+        if (value && exact) {
+            values_.insert_or_assign(std::move(key), std::move(*value));
             continue;
         }
-        ++skipped;
+        // Hand-edited or damaged: what reads as the key's kind is kept, and the row as it
+        // was goes aside before anything can overwrite it.
+        const char* quoted = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+        std::string original = sqlite3_column_type(stmt, 2) == SQLITE_TEXT
+                                   ? ColumnText(stmt, 2)
+                                   : std::string(quoted ? quoted : "NULL");
+        Log::Warning("Preference store " + path_.string() + ": \"" + key + "\" holds " +
+                     (value ? "a value of another kind; it is read as " + AsText(*value)
+                            : std::string("no value of its kind; it reads as unset")) +
+                     " and the stored value is kept under \"" + key + ".corrupt\"");
+        KeepAside(key, original);
+        if (value) values_.insert_or_assign(std::move(key), std::move(*value));
     }
     if (rc != SQLITE_DONE) {
-        reason = ErrorText(db_, rc);
+        reason = ErrorText(db, rc);
         sqlite3_finalize(stmt);
         return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
     }
     sqlite3_finalize(stmt);
-    // A stray row (written by hand) is ignored but kept in the file: a Set replaces it.
-    if (skipped > 0)
-        Log::Warning("Preference store " + path_.string() + ": ignored " + std::to_string(skipped) +
-                     " row(s) with a value of the wrong type");
     return OpenResult::Ok;
+}
+
+bool PreferenceStore::LoadReadOnly(std::string& error) {
+    values_.clear();
+    pending_.clear();
+    auto load = [&](const std::string& uri) {
+        sqlite3* db = nullptr;
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string text;
+        if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA quick_check", text);
+        if (rc == SQLITE_OK && text != "ok") rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK) {
+            std::string reason;
+            if (LoadRows(db, reason) != OpenResult::Ok) {
+                rc = SQLITE_ERROR;
+                error = reason;
+            }
+        } else {
+            error = ErrorText(db, rc);
+        }
+        sqlite3_close_v2(db);
+        if (rc != SQLITE_OK) values_.clear();
+        return rc == SQLITE_OK;
+    };
+    // A copy when the folder cannot hold the log's index or another process locks the file;
+    // "immutable" (the file alone, without its log) as the last resort.
+    if (load("file:" + UriPath(path_) + "?mode=ro")) return true;
+    if (LoadCopy(load)) return true;
+    if (load("file:" + UriPath(path_) + "?immutable=1")) {
+        Log::Warning("Preference store " + path_.string() +
+                     ": read without its write-ahead log; the latest saves may be missing");
+        return true;
+    }
+    return false;
+}
+
+void PreferenceStore::KeepAside(const std::string& key, const std::string& text) {
+    const std::string aside = key + ".corrupt";
+    if (db_) pending_.insert_or_assign(aside, Value(text));
+    values_.insert_or_assign(aside, Value(text));
+}
+
+bool PreferenceStore::LoadCopy(const std::function<bool(const std::string&)>& load) {
+    std::string pattern = (fs::temp_directory_path() / "stackwich-prefs-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return false;
+    const fs::path dir(pattern);
+    const fs::path copy = dir / kFileName;
+    std::error_code ec;
+    bool ok = fs::copy_file(path_, copy, ec);
+    const fs::path wal = WithSuffix(path_, "-wal");
+    if (ok && Exists(wal)) ok = fs::copy_file(wal, WithSuffix(copy, "-wal"), ec);
+    // The copy is opened writable, so its log is replayed; the original is never touched.
+    ok = ok && load("file:" + UriPath(copy));
+    fs::remove_all(dir, ec);
+    return ok;
 }
 
 void PreferenceStore::CloseDatabase() {
     checkpointer_.reset();
+    if (saveRecord_ >= 0) ::close(saveRecord_);
+    saveRecord_ = -1;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     upsert_ = delete_ = nullptr;
@@ -363,6 +569,16 @@ bool PreferenceStore::MoveAside(fs::path& aside, std::string& reason) {
 }
 
 void PreferenceStore::Set(std::string_view key, Value value) {
+    if (auto old = values_.find(key);
+        old != values_.end() && old->second.index() != value.index()) {
+        bool exact = true;
+        if (!Convert(old->second, value.index(), exact) || !exact) {
+            Log::Warning("Preference store: \"" + std::string(key) + "\" held " +
+                         AsText(old->second) + " of another kind; it is kept under \"" +
+                         std::string(key) + ".corrupt\"");
+            KeepAside(std::string(key), AsText(old->second));
+        }
+    }
     if (db_) {
         auto p = pending_.find(key);
         if (p != pending_.end())
@@ -390,26 +606,36 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
+    bool exact = true;
+    const std::optional<Value> v = Convert(it->second, kInt, exact);
+    return v ? std::get<int>(*v) : defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    const float* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    bool exact = true;
+    const std::optional<Value> v = Convert(it->second, kFloat, exact);
+    return v ? std::get<float>(*v) : defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = values_.find(key);
-    if (it != values_.end())
-        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-    return std::string(defaultValue);
+    if (it == values_.end()) return std::string(defaultValue);
+    return AsText(it->second);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
+}
+
+std::vector<std::string> PreferenceStore::Keys(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix);
+         it != values_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
+         ++it)
+        keys.push_back(it->first);
+    return keys;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -457,19 +683,75 @@ bool PreferenceStore::Save() {
     if (!db_) return false;
     if (!hasUnsavedChanges()) return true;
     bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const long long generation = saveGeneration_ + 1;
+    if (ok) {
+        // The save's number rides in the file's header, inside the same transaction.
+        const std::string number = "PRAGMA user_version=" + std::to_string(generation & 0x7fffffff);
+        ok = sqlite3_exec(db_, number.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     if (ok && deleteAllPending_)
         ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         ok = WriteRow(it->first, it->second);
+        CrashPoint("store-row");
+    }
+    CrashPoint("store-commit");
     if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
-        Log::Error("Saving preferences to " + path_.string() + " failed: " + sqlite3_errmsg(db_));
+        // Logged once per run of failures; the writes stay pending and every Save retries.
+        if (!lastSaveFailed_)
+            Log::Error("Saving preferences to " + path_.string() + " failed (" +
+                       sqlite3_errmsg(db_) +
+                       "); progress is kept in memory and saved again at the next save");
+        lastSaveFailed_ = true;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    CrashPoint("store-committed");
+    saveGeneration_ = generation;
+    WriteSaveRecord();
+    if (lastSaveFailed_) Log::Info("Saving preferences to " + path_.string() + " works again");
+    lastSaveFailed_ = false;
     pending_.clear();
     deleteAllPending_ = false;
     return true;
+}
+
+void PreferenceStore::CheckSaveRecord() {
+    const fs::path record = WithSuffix(path_, kSaveRecordSuffix);
+    long long recorded = 0;
+    if (std::ifstream in(record); in) {
+        std::string text;
+        std::getline(in, text);
+        recorded = ParseInteger(text).value_or(0);
+    }
+    std::string version;
+    QueryText(db_, "PRAGMA user_version", version);
+    const long long held = ParseInteger(version).value_or(0);
+    // Only the low 31 bits ride in the header.
+    if (recorded > 0 && held < (recorded & 0x7fffffff))
+        Log::Error("Preference store " + path_.string() + " holds save " + std::to_string(held) +
+                   ", but save " + std::to_string(recorded) + " was made: its write-ahead log (" +
+                   path_.filename().string() +
+                   "-wal) is missing or damaged, and the progress of the saves between them is "
+                   "lost");
+    saveGeneration_ = std::max(held, recorded);
+    saveRecord_ = ::open(record.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    WriteSaveRecord();
+}
+
+void PreferenceStore::WriteSaveRecord() {
+    if (saveRecord_ < 0) return;
+    // Fixed width, so a rewrite in place never leaves digits of a longer number behind.
+    char text[24];
+    const int n = std::snprintf(text, sizeof text, "%020lld\n", saveGeneration_);
+    // Only the warning about a lost log depends on it: a failed write is not worth more.
+    [[maybe_unused]] const ssize_t written =
+        n > 0 ? ::pwrite(saveRecord_, text, static_cast<size_t>(n), 0) : 0;
+}
+
+void PreferenceStore::RequestCheckpoint() {
+    if (checkpointer_) checkpointer_->Request();
 }
 
 int PreferenceStore::checkpointsCompleted() const {

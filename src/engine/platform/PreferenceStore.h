@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +65,8 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // The keys that start with `prefix`, in byte order.
+    std::vector<std::string> Keys(std::string_view prefix) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -71,7 +75,11 @@ public:
     // the writes stay pending for the next Save.
     bool Save();
     bool hasUnsavedChanges() const { return deleteAllPending_ || !pending_.empty(); }
+    // True from a failed Save until one succeeds.
+    bool lastSaveFailed() const { return lastSaveFailed_; }
 
+    // Wakes the background checkpoint now, whatever the log's size (after a won level).
+    void RequestCheckpoint();
     // Background checkpoints finished so far (diagnostics and tests).
     int checkpointsCompleted() const;
 
@@ -81,12 +89,20 @@ private:
 
     void Open();
     OpenResult TryOpen(std::string& reason);
-    OpenResult LoadRows(std::string& reason);
+    OpenResult LoadRows(sqlite3* db, std::string& reason);
+    // The file's values through a connection that writes nothing; false when none reads.
+    bool LoadReadOnly(std::string& error);
+    bool LoadCopy(const std::function<bool(const std::string&)>& load);
+    // Keeps a value that is about to be lost under "<key>.corrupt".
+    void KeepAside(const std::string& key, const std::string& text);
     void CloseDatabase();
     bool MoveAside(std::filesystem::path& aside, std::string& reason);
     void Set(std::string_view key, Value value);
     bool WriteRow(const std::string& key, const std::optional<Value>& value);
     void ReportCheckpointErrors();
+    // Compares the file's save number with the one recorded beside it (a lost log shows).
+    void CheckSaveRecord();
+    void WriteSaveRecord();
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
     std::filesystem::path path_;
@@ -98,8 +114,11 @@ private:
     // Writes since the last Save; an empty optional deletes the key.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool deleteAllPending_ = false;
-    // Which of the -wal, -journal and -shm files were there before this open.
-    bool sidecarsBefore_[3] = {};
+    bool lastSaveFailed_ = false;
+    long long saveGeneration_ = 0;
+    int saveRecord_ = -1;
+    // Which of the -wal, -journal, -shm and -saved files were there before this open.
+    bool sidecarsBefore_[4] = {};
     std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 

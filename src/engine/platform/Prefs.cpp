@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/CrashPoint.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -14,6 +15,7 @@ struct State {
     PreferenceStore* active = nullptr;
     std::unique_ptr<PreferenceStore> fallback;
     bool warned = false;
+    int transactionDepth = 0;
 };
 
 // Never destroyed: a store closed during static destruction could log through a logger that
@@ -90,6 +92,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 bool Prefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
+std::vector<std::string> Prefs::Keys(std::string_view prefix) {
+    return Store().Keys(prefix);
+}
 void Prefs::DeleteKey(std::string_view key) {
     Store().DeleteKey(key);
 }
@@ -97,7 +102,35 @@ void Prefs::DeleteAll() {
     Store().DeleteAll();
 }
 bool Prefs::Save() {
+    CrashPoint("prefs-save");
+    if (S().transactionDepth > 0) return true;
     return Store().Save();
+}
+
+bool Prefs::SavesFailing() {
+    const PreferenceStore& store = Store();
+    return !store.persistent() || store.lastSaveFailed();
+}
+
+const char* Prefs::SaveNotice() {
+    if (!IsOpen()) return nullptr;
+    const PreferenceStore& store = Store();
+    if (!store.persistent()) return "Progress will not be saved this session";
+    if (store.lastSaveFailed())
+        return "Progress could not be saved; it is kept and saved again soon";
+    return nullptr;
+}
+
+void Prefs::RequestCheckpoint() {
+    Store().RequestCheckpoint();
+}
+
+Prefs::Transaction::Transaction() {
+    ++S().transactionDepth;
+}
+
+Prefs::Transaction::~Transaction() {
+    if (--S().transactionDepth == 0) Save();
 }
 
 }  // namespace sw

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sw {
 
@@ -31,9 +32,31 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static bool HasKey(std::string_view key);
+    // The stored keys that start with `prefix`, in byte order.
+    static std::vector<std::string> Keys(std::string_view prefix);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Commits every write so far in one transaction; inside a Transaction it only waits for
+    // the Transaction's end.
     static bool Save();
+    // True while this session's progress cannot reach the file: the store is read-only, runs
+    // in memory, or its last save failed (the writes wait in memory for the next save).
+    static bool SavesFailing();
+    // The one line a window shows while SavesFailing, else null; a kept text.
+    static const char* SaveNotice();
+    // Copies the write-ahead log into the file soon, on the store's own thread.
+    static void RequestCheckpoint();
+
+    // The writes of one player action (a won level, a purchase): while one is open, Save does
+    // nothing, and the end of the outermost one saves them all in one commit, so a kill leaves
+    // either none or all of them. Main thread only; nests.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
 
 private:
     static PreferenceStore& Store();

@@ -23,14 +23,24 @@ bool WalCheckpointer::Due() const {
 }
 
 void WalCheckpointer::OnCommit(int walPages) {
-    // A smaller log has started over: nothing of it is copied yet.
-    if (walPages < lastLogFrames_) copiedFrames_.store(0);
+    // A smaller log has started over (no larger than what was copied of it, when the copy ran
+    // before this writer's first commit: a commit adds frames): nothing of it is copied yet.
+    if (walPages < lastLogFrames_ || walPages <= copiedFrames_.load()) copiedFrames_.store(0);
     lastLogFrames_ = walPages;
     logFrames_.store(walPages);
     if (!Due()) return;
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+void WalCheckpointer::Request() {
+    {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+        forced_ = true;
     }
     wake_.notify_one();
 }
@@ -48,7 +58,7 @@ void WalCheckpointer::Run() {
         if (stopping_) break;
         requested_ = false;
         // Commits made during the last checkpoint asked again; it may have copied them.
-        if (!Due()) continue;
+        if (!std::exchange(forced_, false) && !Due()) continue;
         lock.unlock();
         std::string error;
         bool ok = Checkpoint(db, error);

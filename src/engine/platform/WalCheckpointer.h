@@ -29,6 +29,9 @@ public:
     // nothing; takes the lock only to wake the thread.
     void OnCommit(int walPages);
 
+    // Asks for a checkpoint now, whatever the log's size.
+    void Request();
+
     int checkpointsCompleted() const { return completed_.load(); }
     // The last failure, cleared by reading; the owner logs it on its own thread (the log is
     // not thread-safe).
@@ -48,6 +51,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;
+    bool forced_ = false;
     bool stopping_ = false;
     std::string error_;
     std::thread thread_;

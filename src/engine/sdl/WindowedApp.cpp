@@ -1,6 +1,7 @@
 #include "engine/sdl/WindowedApp.h"
 
 #include <SDL2/SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -116,6 +117,23 @@ bool WindowedApp::PumpEvents(Engine& engine) {
     return open;
 }
 
+namespace {
+
+void DrawNotice(const char* text) {
+    constexpr float kPad = 6.0f;
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    // Along the bottom edge, clear of the counters along the top.
+    const ImVec2 min(std::max(0.0f, (display.x - size.x) * 0.5f - kPad),
+                     display.y - size.y - 3 * kPad);
+    const ImVec2 max(min.x + size.x + 2 * kPad, min.y + size.y + 2 * kPad);
+    draw->AddRectFilled(min, max, IM_COL32(0, 0, 0, 200), kPad);
+    draw->AddText(ImVec2(min.x + kPad, min.y + kPad), IM_COL32(255, 225, 120, 255), text);
+}
+
+}  // namespace
+
 int WindowedApp::Draw() {
     const glm::ivec2 pixels = window_->drawableSize();
     if (pixels.x <= 0 || pixels.y <= 0) return 0;  // minimised
@@ -126,9 +144,11 @@ int WindowedApp::Draw() {
     // Models shown on panels (the result's food list) stand over the UI.
     scene_->Render(pixels, SceneRenderer::Cameras::Overlay);
     drawCalls += scene_->stats().drawCalls;
-    if (debugPanel_.IsOpen()) {
+    const char* notice = options_.notice ? options_.notice() : nullptr;
+    if (debugPanel_.IsOpen() || notice) {
         imgui_->NewFrame();
-        debugPanel_.Draw();
+        if (debugPanel_.IsOpen()) debugPanel_.Draw();
+        if (notice) DrawNotice(notice);
         imgui_->Render(pixels);
         drawCalls += imgui_->drawCalls();
     }

@@ -23,6 +23,9 @@ struct WindowedAppOptions {
     WindowOptions window;
     int frames = 0;          // stop after this many frames; 0: when the window closes
     std::string screenshot;  // a PNG of the last frame, when set (with `frames`)
+    // A one-line notice along the bottom of the window while it returns text (asked every
+    // frame, so it returns a kept text and allocates nothing).
+    const char* (*notice)() = nullptr;
 };
 
 // The windowed game's frame loop: SDL events into the engine's input, one engine step per

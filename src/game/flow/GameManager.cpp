@@ -24,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/PaintTargetRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/ActionExtensions.h"
@@ -265,7 +266,10 @@ void GameManager::Update() {
 
 void GameManager::RefreshLevelText() {
     if (::HudManager* hud = HudManager.Get())
+        // The level on the course: a won level's advance is stored before its bonus sequence
+        // and shows once the next level is prepared.
         hud->UpdateLevel(OptionSetting::DummyLevelEnable() ? OptionSetting::DummyLevel()
+                         : m_isReady                       ? m_Level
                                                            : Data::CurrentLevel());
 }
 
@@ -275,6 +279,7 @@ void GameManager::RefreshLevelText() {
 void GameManager::ReInitGame() {
     m_Level = Data::CurrentLevel();
     m_attemptOpen = false;
+    m_wonLevelOpen = false;
     // A result still running belongs to the course being replaced.
     if (m_resultRoutine) StopCoroutine(m_resultRoutine);
     m_resultRoutine = {};
@@ -345,7 +350,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::NextLevel() {
-    Data::SetCurrentLevel(Data::CurrentLevel() + 1);
+    Data::SetCurrentLevel(Data::NextLevel(Data::CurrentLevel()));
     PlayLevel(Data::CurrentLevel());
 }
 
@@ -405,7 +410,7 @@ void GameManager::OnClickPlayButton() {
 void GameManager::OnClickNextButton() {
     PlaySound_Cick();
     if (::HudManager* hud = HudManager.Get()) hud->CloseNextButton();
-    AddCoin(m_RewardCoin, "level_end");
+    // Paid by the sequence's grant, with the level's other changes.
     StartMysteriousBonus();
 }
 
@@ -420,11 +425,17 @@ void GameManager::OnClickAdSenseButton() {
     PlaySound_Cick();
     if (::HudManager* hud = HudManager.Get()) hud->CloseAdButton();
     const sw::Ref<GameManager> self(this);
+    m_rewardAnswerPending = true;
     SdkController::creatVideoAd("shop_mfzs", [self](bool success) {
         GameManager* g = self.Get();
-        if (!success || !g) return;
+        if (!g) return;
+        g->m_rewardAnswerPending = false;
+        if (!success) return;
         const RewardSetting* rewards = RewardSetting::Instance();
-        g->m_RewardCoin *= rewards ? rewards->ResultAdCoinPow : 1;
+        const int64_t multiplied =
+            static_cast<int64_t>(g->m_RewardCoin) * (rewards ? rewards->ResultAdCoinPow : 1);
+        g->m_RewardCoin = static_cast<int32_t>(
+            std::clamp<int64_t>(multiplied, 0, std::numeric_limits<int32_t>::max()));
         if (::HudManager* hud = g->HudManager.Get()) hud->UpdateRewardCoin(g->m_RewardCoin);
     });
 }
@@ -440,12 +451,17 @@ void GameManager::OnValueChangeVibrationToggle(bool) {}
 
 void GameManager::OnNotificationClickClimeRoulette(GameEvent& ev) {
     if (::HudManager* hud = HudManager.Get()) hud->HideRoulette();
+    // The claim pays only through the video; the grant waits for its answer.
+    m_RewardCoin = 0;
     if (const int32_t* amount = std::any_cast<int32_t>(&ev.Param)) {
         const int32_t coins = *amount;
         const sw::Ref<GameManager> self(this);
+        m_rewardAnswerPending = true;
         ShowRewarded("roulette_coin", [self, coins](bool completed) {
-            if (!completed) return;
-            if (GameManager* g = self.Get()) g->AddCoin(coins, "level_end");
+            GameManager* g = self.Get();
+            if (!g) return;
+            g->m_rewardAnswerPending = false;
+            if (completed) g->m_RewardCoin = coins;
         });
     }
     StartMysteriousBonus();
@@ -453,7 +469,8 @@ void GameManager::OnNotificationClickClimeRoulette(GameEvent& ev) {
 
 void GameManager::OnNotificationClickCancelRoulette(GameEvent& ev) {
     if (::HudManager* hud = HudManager.Get()) hud->HideRoulette();
-    if (const int32_t* amount = std::any_cast<int32_t>(&ev.Param)) AddCoin(*amount, "level_end");
+    const int32_t* amount = std::any_cast<int32_t>(&ev.Param);
+    m_RewardCoin = amount ? *amount : 0;
     StartMysteriousBonus();
     SdkController::creatCPAd("game_win", Data::CurrentLevel(), nullptr);
 }
@@ -466,8 +483,10 @@ void GameManager::OnNotificationClickClaimSkin(GameEvent&) {
         if (!success || !g || !g->m_bMysteriousBonusDemo) return;
         Data::SkinData skins = Data::Skin();
         const std::vector<std::string>& owned = skins.HaveSkin;
-        if (std::find(owned.begin(), owned.end(), g->MysteriousBonusSkin) == owned.end())
+        if (std::find(owned.begin(), owned.end(), g->MysteriousBonusSkin) == owned.end()) {
+            sw::Log::Info("GameManager: claiming the secret skin " + g->MysteriousBonusSkin);
             skins.UnlockSkin(g->MysteriousBonusSkin);
+        }
         g->m_bMysteriousBonusDemo = false;
     });
 }
@@ -808,8 +827,15 @@ sw::Coroutine GameManager::ResultDemoCoroutine() {
         if (plan.OpenNextButton) hud->OpenNextButton();
         if (plan.OpenContinueButton) hud->OpenContinueButton();
     }
-    if (!stageClear) SendFirebaseEvent::SendFailureType("zero_star");
-    SendFirebaseEvent::SendLevelEnd(stageClear);
+    if (stageClear) {
+        // Stored with the reward when it is granted: a level left before that is played
+        // again from the state before the win.
+        m_wonLevelOpen = true;
+        SendFirebaseEvent::ReportLevelEnd(true);
+    } else {
+        SendFirebaseEvent::SendFailureType("zero_star");
+        SendFirebaseEvent::SendLevelEnd(false);
+    }
 
     co_await sw::WaitForNextFrame();
     m_resultRunning = false;
@@ -852,15 +878,45 @@ int GameManager::GetMysteriousBonusRate() const {
                : OptionSetting::MysteriousLatterRate();
 }
 
+void GameManager::GrantWin(const std::optional<std::string>& bonusSkin) {
+    const int level = Data::CurrentLevel();
+    const int coins = m_RewardCoin;
+    m_RewardCoin = 0;
+    m_gaugeFrom = Data::MysteriousPercent();
+    m_gaugeAdd = bonusSkin ? GetMysteriousBonusRate() : 0;
+    const int gauge = Data::SaturatingAdd(m_gaugeFrom, m_gaugeAdd);
+    m_gaugeOffer = bonusSkin && gauge >= kMysteriousFullPercent;
+    // Written before the commit: a kill test compares the store with it.
+    sw::Log::Info("GameManager: level " + std::to_string(level) + " won: " + std::to_string(coins) +
+                  " coins, gauge " + std::to_string(m_gaugeFrom) + " -> " + std::to_string(gauge) +
+                  (m_gaugeOffer ? " (offer)" : "") + ", next level " +
+                  std::to_string(Data::NextLevel(level)));
+    {
+        sw::Prefs::Transaction win;
+        AddCoin(coins, "level_end");
+        // Taken off as the offer opens: a cancelled or abandoned offer is gone.
+        if (bonusSkin)
+            Data::SetMysteriousPercent(m_gaugeOffer ? gauge - kMysteriousFullPercent : gauge);
+        if (m_wonLevelOpen) SendFirebaseEvent::RecordLevelEnd();
+        m_wonLevelOpen = false;
+        Data::SetCurrentLevel(Data::NextLevel(level));
+    }
+    // Progress is not left in the log alone for long.
+    sw::Prefs::RequestCheckpoint();
+}
+
 sw::Coroutine GameManager::MysteriousBonusDemoCoroutine() {
     SdkController::creatYsAD(false);
+    m_mysteriousRunning = true;
+    while (m_rewardAnswerPending) co_await sw::WaitForNextFrame();
     std::optional<std::string> skin;
     if (OptionSetting::EnableMysteriousBonus()) skin = GetNextMysteriousBonusSkin();
+    GrantWin(skin);
     if (!skin) {
-        NextLevel();
+        m_mysteriousRunning = false;
+        PlayLevel(Data::CurrentLevel());
         co_return;
     }
-    m_mysteriousRunning = true;
 
     MysteriousBonusSkin = *skin;
     m_bMysteriousBonusDemo = true;
@@ -879,10 +935,9 @@ sw::Coroutine GameManager::MysteriousBonusDemoCoroutine() {
         h->HideRewardCoin();
     }
 
-    // Stored before the gauge moves: leaving now keeps the progress.
-    const int count = Data::MysteriousPercent();
-    const int add = GetMysteriousBonusRate();
-    Data::SetMysteriousPercent(count + add);
+    const int count = m_gaugeFrom;
+    const int add = m_gaugeAdd;
+    const bool offer = m_gaugeOffer;
     if (::HudManager* h = hud()) {
         h->SetMysteriousGauge(count);
         h->OpenMysteriousGauge();
@@ -894,22 +949,20 @@ sw::Coroutine GameManager::MysteriousBonusDemoCoroutine() {
         co_await sw::WaitForSeconds(kMysteriousCountStep);
     }
     if (::HudManager* h = hud())
-        h->SetMysteriousGauge(std::min(Data::MysteriousPercent(), kMysteriousFullPercent));
+        h->SetMysteriousGauge(std::min(Data::SaturatingAdd(count, add), kMysteriousFullPercent));
     co_await sw::WaitForSeconds(kMysteriousShowWait);
 
     if (::HudManager* h = hud()) h->CloseMysteriousGauge();
     co_await sw::WaitForSeconds(kMysteriousCloseWait);
 
-    if (Data::MysteriousPercent() < kMysteriousFullPercent) {
+    if (!offer) {
         // No offer opened: nothing waits for an answer.
         m_bMysteriousBonusDemo = false;
         co_await sw::WaitForSeconds(kMysteriousOfferWait);
         m_mysteriousRunning = false;
-        NextLevel();
+        PlayLevel(Data::CurrentLevel());
         co_return;
     }
-    // Taken off before the answer: a cancelled or abandoned offer is gone.
-    Data::SetMysteriousPercent(Data::MysteriousPercent() - kMysteriousFullPercent);
     if (::HudManager* h = hud()) {
         h->OpenClaimBreadInfo();
         h->OpenClaimBreadButton();
@@ -926,7 +979,7 @@ sw::Coroutine GameManager::MysteriousBonusDemoCoroutine() {
     }
     co_await sw::WaitForSeconds(kMysteriousOfferWait);
     m_mysteriousRunning = false;
-    NextLevel();
+    PlayLevel(Data::CurrentLevel());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -172,8 +172,14 @@ public:
     // Raised when the result sequence has opened its way on (Next, roulette or continue).
     sw::Event<> OnResultShown;
     void StartMysteriousBonus();
-    // The sequence between a result and the next level; it ends by advancing the level.
+    // The sequence between a result and the next level. It begins by granting the win
+    // (GrantWin) and then shows what was stored: the gauge, the offer, the next level.
     sw::Coroutine MysteriousBonusDemoCoroutine();
+    // Stores what a won level changes in one commit: m_RewardCoin paid, the gauge raised (and
+    // the 100 points of an offer taken off), the level's play count and the next level, so a
+    // kill leaves either the state before the win or all of it. `bonusSkin` is the secret
+    // skin the gauge works towards (none: the gauge stays).
+    void GrantWin(const std::optional<std::string>& bonusSkin);
     // The first skin of the current order on the secret bread page that is not owned; none
     // when every one is owned, the order is empty or the tables are missing.
     std::optional<std::string> GetNextMysteriousBonusSkin() const;
@@ -228,6 +234,14 @@ private:
     bool m_isReady = false;
     bool m_resultRunning = false;
     bool m_mysteriousRunning = false;
+    // A cleared level whose play count is stored with its reward (GrantWin).
+    bool m_wonLevelOpen = false;
+    // A rewarded video whose answer decides m_RewardCoin is open: the grant waits for it.
+    bool m_rewardAnswerPending = false;
+    // The gauge as GrantWin stored it, for the sequence to show.
+    int m_gaugeFrom = 0;
+    int m_gaugeAdd = 0;
+    bool m_gaugeOffer = false;
     sw::CoroutineHandle m_resultRoutine;
     bool m_attemptOpen = false;
     sw::EventToken m_rewardedToken = 0;

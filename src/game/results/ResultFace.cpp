@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/skins/FaceSkinSetting.h"
+#include "game/skins/SkinOwnership.h"
 
 SW_REGISTER_COMPONENT(ResultFace)
 
@@ -47,7 +48,7 @@ void ResultFace::OnNotificationOnClickSkinItem(GameEvent&) {
 }
 
 void ResultFace::ResetResult() {
-    const FaceSkin* skin = FindFaceSkin(Data::SelectFace());
+    const FaceSkin* skin = FindFaceSkin(SkinOwnership::SelectedFace());
 
     if (sw::GameObject* old = m_ResultFaceObject.Get()) sw::Destroy(old);
     m_ResultFaceObject = nullptr;

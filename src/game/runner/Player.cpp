@@ -29,6 +29,7 @@
 #include "game/runner/Food.h"
 #include "game/runner/TouchEvent.h"
 #include "game/skins/BreadSkinSetting.h"
+#include "game/skins/SkinOwnership.h"
 #include "game/stage/AutoRotate.h"
 #include "game/stage/GoalGrid.h"
 #include "game/stage/Rock.h"
@@ -202,7 +203,7 @@ void Player::Initialize() {
     if (cc) cc->SetEnabled(true);
 
     ClearFood();
-    SetBreadSkin(Data::SelectSkin());
+    SetBreadSkin(SkinOwnership::SelectedBread());
 
     Food* bottom = BottomToast.Get();
     Food* upper = UpperToast.Get();

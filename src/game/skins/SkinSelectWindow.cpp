@@ -1,4 +1,6 @@
 #include "game/skins/SkinSelectWindow.h"
+#include "engine/platform/Prefs.h"
+#include "game/skins/SkinOwnership.h"
 
 #include <algorithm>
 #include <string>
@@ -118,7 +120,7 @@ void SkinSelectWindow::Open(bool animation) {
     }
     Show();
     SetVisible(SkinCamera, true);
-    if (SkinCategory == SkinType::Face) CreateFaceObject(Data::SelectFace());
+    if (SkinCategory == SkinType::Face) CreateFaceObject(SkinOwnership::SelectedFace());
     if (!group) return;
     if (animation)
         sw::Tweens::Fade(group, 1.0f, OPEN_TIME);
@@ -181,13 +183,13 @@ void SkinSelectWindow::UpdateInfo() {
 }
 
 void SkinSelectWindow::UpdateInfo_Bread() {
-    UpdateInfoPages(GetPageList(), Data::Skin().HaveSkin, Data::SelectSkin(), true);
+    UpdateInfoPages(GetPageList(), Data::Skin().HaveSkin, SkinOwnership::SelectedBread(), true);
 }
 
 void SkinSelectWindow::UpdateInfo_Face() {
     std::vector<std::string> owned = Data::Skin().HaveSkin;
     WithDefaultFace(owned);
-    UpdateInfoPages(GetPageList(), std::move(owned), Data::SelectFace(), false);
+    UpdateInfoPages(GetPageList(), std::move(owned), SkinOwnership::SelectedFace(), false);
 }
 
 void SkinSelectWindow::UpdateInfoPages(const std::vector<const SkinPage*>& pages,
@@ -340,10 +342,18 @@ void SkinSelectWindow::Unlock(const std::vector<const SkinPage*>& pages, bool fa
     }
 
     const int pick = sw::Random::Range(0, static_cast<int>(locked.size()));
-    // Stores the record and reports the "skin_open" achievement.
-    skins.UnlockSkin(*locked[static_cast<size_t>(pick)]);
-    if (GameManager* game = GameManager::Instance())
-        game->AddCoin(-m_UnlockPrice, kUnlockSpendType);
+    const std::string& id = *locked[static_cast<size_t>(pick)];
+    // Written before the commit: a kill test compares the store with it.
+    sw::Log::Info("SkinSelectWindow: buying " + id + " for " + std::to_string(m_UnlockPrice) +
+                  " coins");
+    {
+        // The skin and its price in one commit: never one without the other.
+        sw::Prefs::Transaction purchase;
+        // Stores the record and reports the "skin_open" achievement.
+        skins.UnlockSkin(id);
+        if (GameManager* game = GameManager::Instance())
+            game->AddCoin(-m_UnlockPrice, kUnlockSpendType);
+    }
     UpdateInfo();
 }
 

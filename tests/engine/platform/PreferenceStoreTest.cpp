@@ -10,8 +10,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "TempDir.h"
@@ -118,7 +120,9 @@ TEST(PreferenceStore, EveryTypeSurvivesReopen) {
     EXPECT_EQ(store.GetString("missing", "none"), "none");
 }
 
-TEST(PreferenceStore, AKeyHoldsOneTypeAndOtherTypesReadTheDefault) {
+// Read as another kind, a value converts where it reads as one; replaced by another kind, a
+// value that does not read as it is kept aside first.
+TEST(PreferenceStore, AKeyHoldsOneKindAndOtherKindsReadWhereTheyConvert) {
     TempDir dir;
     const auto file = dir / "prefs.db";
     {
@@ -126,20 +130,25 @@ TEST(PreferenceStore, AKeyHoldsOneTypeAndOtherTypesReadTheDefault) {
         store.SetInt("int", 3);
         store.SetFloat("float", 0.5f);
         store.SetString("string", "7");
+        store.SetString("word", "abc");
         store.SetInt("retyped", 1);
         store.SetString("retyped", "now text");
         ASSERT_TRUE(store.Save());
     }
+    LogCapture log;
     PreferenceStore store(file);
-    EXPECT_EQ(store.GetFloat("int", -1.0f), -1.0f);
-    EXPECT_EQ(store.GetString("int", "d"), "d");
-    EXPECT_EQ(store.GetInt("float", -1), -1);
-    EXPECT_EQ(store.GetString("float", "d"), "d");
-    EXPECT_EQ(store.GetInt("string", -1), -1);
-    EXPECT_EQ(store.GetFloat("string", -1.0f), -1.0f);
-    EXPECT_EQ(store.GetInt("retyped", -1), -1);
+    EXPECT_EQ(store.GetFloat("int", -1.0f), 3.0f);
+    EXPECT_EQ(store.GetString("int", "d"), "3");
+    EXPECT_EQ(store.GetInt("float", -1), 0);
+    EXPECT_EQ(store.GetString("float", "d"), "0.5");
+    EXPECT_EQ(store.GetInt("string", -1), 7);
+    EXPECT_EQ(store.GetFloat("string", -1.0f), 7.0f);
+    EXPECT_EQ(store.GetInt("word", -1), -1);
     EXPECT_EQ(store.GetString("retyped"), "now text");
-    EXPECT_TRUE(store.HasKey("int") && store.HasKey("float") && store.HasKey("string"));
+    EXPECT_FALSE(store.HasKey("retyped.corrupt")) << "1 reads as text";
+    store.SetInt("word", 5);
+    EXPECT_EQ(store.GetString("word.corrupt"), "abc");
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "\"word\" held abc"));
 }
 
 // Save is what makes writes durable: a kill keeps the last saved values and drops the rest,
@@ -300,28 +309,57 @@ TEST(PreferenceStore, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
-// A row whose value does not match its type (edited by hand) costs that key only.
-TEST(PreferenceStore, RowsOfTheWrongTypeAreIgnored) {
+// A row whose value is not of its kind (edited by hand) keeps what reads as a number; what
+// does not, or loses something read so, is kept aside before anything overwrites it.
+TEST(PreferenceStore, RowsOfAnotherKindKeepTheirValueAndGoAside) {
     TempDir dir;
     const auto file = dir / "prefs.db";
-    WriteBytes(file, DatabaseBytes(dir,
-                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
-                                   "NOT NULL, value) WITHOUT ROWID;"
-                                   "INSERT INTO prefs VALUES('coins', 0, 25), ('level', 0, 'x'),"
-                                   "('big', 0, 9000000000), ('blob', 2, x'00'), ('odd', 7, 1);"));
+    WriteBytes(file,
+               DatabaseBytes(dir,
+                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                             "NOT NULL, value) WITHOUT ROWID;"
+                             "INSERT INTO prefs VALUES('coins', 0, '360'), ('level', 0, 20.0),"
+                             "('ratio', 1, '0.5'), ('seed', 2, 42), ('gauge', 0, NULL),"
+                             "('big', 0, 9000000000), ('half', 0, 360.5), ('word', 0, 'abc'),"
+                             "('blob', 2, x'00'), ('odd', 7, 1);"));
+    struct Case {
+        const char* key;
+        std::optional<int> asInt;  // none: reads as unset
+        const char* aside;         // null: nothing kept aside
+    };
+    const Case cases[] = {
+        {"coins", 360, nullptr},         {"level", 20, nullptr}, {"gauge", std::nullopt, "NULL"},
+        {"big", INT_MAX, "9000000000"},  {"half", 360, "360.5"}, {"word", std::nullopt, "abc"},
+        {"blob", std::nullopt, "X'00'"}, {"odd", 1, "1"},
+    };
     {
         LogCapture log;
         PreferenceStore store(file);
         EXPECT_TRUE(store.persistent());
-        EXPECT_EQ(store.GetInt("coins"), 25);
-        for (const char* key : {"level", "big", "blob", "odd"}) EXPECT_FALSE(store.HasKey(key));
-        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "ignored 4 row(s)"));
         EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-        store.SetInt("level", 3);
+        EXPECT_EQ(store.GetFloat("ratio"), 0.5f);
+        EXPECT_EQ(store.GetString("seed"), "42");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(store.HasKey(c.key), c.asInt.has_value());
+            if (c.asInt) {
+                EXPECT_EQ(store.GetInt(c.key, -1), *c.asInt);
+            }
+            const std::string aside = std::string(c.key) + ".corrupt";
+            EXPECT_EQ(store.HasKey(aside), c.aside != nullptr);
+            if (c.aside) {
+                EXPECT_EQ(store.GetString(aside), c.aside);
+                EXPECT_TRUE(
+                    log.ContainsSubstring(LogLevel::Warning, "\"" + std::string(c.key) + "\""));
+            }
+        }
+        store.SetInt("word", 3);
     }
     EXPECT_TRUE(dir.Entries(kAsidePrefix).empty());
     PreferenceStore store(file);
-    EXPECT_EQ(store.GetInt("level"), 3);
+    EXPECT_EQ(store.GetInt("word"), 3);
+    EXPECT_EQ(store.GetString("word.corrupt"), "abc");
+    EXPECT_EQ(store.GetInt("coins"), 360);
 }
 
 TEST(PreferenceStore, AsideFilesAreNeverOverwritten) {
@@ -395,33 +433,91 @@ TEST(PreferenceStore, ADamagedStoreAndItsLogGoAsideUnchanged) {
 }
 
 // A file another process holds is not corrupt: it stays where it is, untouched.
-TEST(PreferenceStore, LockedFileIsLeftAloneAndTheStoreRunsInMemory) {
-    TempDir dir;
-    const auto file = dir / "prefs.db";
+// An intact store that cannot be written is read, left as it is, and saves nothing.
+TEST(PreferenceStore, AStoreThatCannotBeWrittenIsPlayedFromItsValues) {
+    struct Case {
+        const char* name;
+        bool killed;  // the values are still in the log
+        std::function<void(const TempDir&)> apply, undo;
+        bool needsPermissions;
+    };
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other,
-                           "CREATE TABLE keep(x); INSERT INTO keep VALUES(1);"
-                           "BEGIN EXCLUSIVE; INSERT INTO keep VALUES(2);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    {
-        LogCapture log;
-        auto options = PreferenceStore::DefaultOptions();
-        options.busyTimeoutMs = 0;
-        PreferenceStore store(file, options);
-        EXPECT_FALSE(store.persistent());
-        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, file.string() + " cannot be used"));
-        store.SetInt("coins", 3);
-        EXPECT_EQ(store.GetInt("coins"), 3);
-        EXPECT_FALSE(store.Save());
+    const auto file = [](const TempDir& d) { return d / "prefs.db"; };
+    const Case cases[] = {
+        {"read-only file", false,
+         [&](const TempDir& d) {
+             std::filesystem::permissions(file(d), std::filesystem::perms::owner_read);
+         },
+         [&](const TempDir& d) {
+             std::filesystem::permissions(file(d), std::filesystem::perms::owner_all);
+         },
+         true},
+        {"read-only folder, values in the log", true,
+         [&](const TempDir& d) {
+             std::filesystem::remove(d / "prefs.db-shm");
+             std::filesystem::permissions(
+                 d.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         },
+         [&](const TempDir& d) {
+             std::filesystem::permissions(d.path(), std::filesystem::perms::owner_all);
+         },
+         true},
+        {"locked by another process", false,
+         [&](const TempDir& d) {
+             ASSERT_EQ(sqlite3_open(file(d).c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         [&](const TempDir&) {
+             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && ::geteuid() == 0) {
+            // Permissions do not stop the superuser.
+            continue;
+        }
+        TempDir dir;
+        if (c.killed) {
+            RunInChild([&] {
+                PreferenceStore store(file(dir));
+                store.SetInt("level", 20);
+                store.SetInt("coins", 360);
+                if (!store.Save()) ::_exit(1);
+                Die();
+            });
+        } else {
+            PreferenceStore store(file(dir));
+            store.SetInt("level", 20);
+            store.SetInt("coins", 360);
+            ASSERT_TRUE(store.Save());
+        }
+        const std::string before = ReadBytes(file(dir));
+        c.apply(dir);
+        {
+            LogCapture log;
+            auto options = PreferenceStore::DefaultOptions();
+            options.busyTimeoutMs = 0;
+            PreferenceStore store(file(dir), options);
+            EXPECT_FALSE(store.persistent());
+            EXPECT_EQ(store.GetInt("level"), 20);
+            EXPECT_EQ(store.GetInt("coins"), 360);
+            EXPECT_TRUE(
+                log.ContainsSubstring(LogLevel::Error, "progress will not be saved this session"));
+            store.SetInt("coins", 0);
+            EXPECT_FALSE(store.Save());
+        }
+        c.undo(dir);
+        EXPECT_EQ(ReadBytes(file(dir)), before);
+        EXPECT_TRUE(dir.Entries(kAsidePrefix).empty());
+        PreferenceStore store(file(dir));
+        EXPECT_TRUE(store.persistent());
+        EXPECT_EQ(store.GetInt("coins"), 360);
     }
-    EXPECT_TRUE(dir.Entries(kAsidePrefix).empty());
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-    PreferenceStore store(file);
-    EXPECT_TRUE(store.persistent());
-    EXPECT_TRUE(dir.Entries(kAsidePrefix).empty());
 }
 
 TEST(PreferenceStore, FailedSaveKeepsWritesForTheNextSave) {
@@ -506,11 +602,14 @@ TEST(PreferenceStore, CheckpointsCopyTheLogIntoTheFileInTheBackground) {
     auto options = PreferenceStore::DefaultOptions();
     options.checkpointPages = 1;
     PreferenceStore store(file, options);
-    store.SetString("skin", "FACE_02");
-    ASSERT_TRUE(store.Save());
+    // The one every open asks for first.
     for (int i = 0; i < 1000 && store.checkpointsCompleted() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GE(store.checkpointsCompleted(), 1);
+    store.SetString("skin", "FACE_02");
+    ASSERT_TRUE(store.Save());
+    for (int i = 0; i < 1000 && store.checkpointsCompleted() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(store.checkpointsCompleted(), 2);
 
     // The main file alone, without its log, now holds the saved value.
     const auto copy = dir / "copy.db";
@@ -525,6 +624,93 @@ TEST(PreferenceStore, CheckpointsCopyTheLogIntoTheFileInTheBackground) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "FACE_02");
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+bool WaitForCheckpoints(const PreferenceStore& store, int count) {
+    for (int i = 0; i < 1000 && store.checkpointsCompleted() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return store.checkpointsCompleted() >= count;
+}
+
+// The value of `key` in the main file alone, without its log.
+std::string FileValue(const TempDir& dir, const char* key) {
+    const auto copy = dir / "copy.db";
+    std::filesystem::remove(copy);
+    std::filesystem::copy_file(dir / "prefs.db", copy);
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("SELECT value FROM prefs WHERE key = '") + key + "'";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// What a kill left only in the log is copied into the file when the store opens again; a
+// checkpoint asked for (after a won level) runs whatever the log's size, and the log is cut
+// back to a few hundred KiB once copied.
+TEST(PreferenceStore, CheckpointsRunAtStartAndOnRequestAndTheLogStaysSmall) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    auto options = PreferenceStore::DefaultOptions();
+    options.checkpointPages = 1 << 20;  // never by size
+    RunInChild([&] {
+        PreferenceStore store(file, options);
+        if (!WaitForCheckpoints(store, 1)) ::_exit(1);
+        for (int i = 0; i < 200; ++i) {
+            store.SetString(Numbered("big", static_cast<size_t>(i)), std::string(8000, 'x'));
+            if (!store.Save()) ::_exit(1);
+        }
+        store.SetInt("level", 20);
+        if (!store.Save()) ::_exit(1);
+        Die();
+    });
+    ASSERT_GT(std::filesystem::file_size(dir / "prefs.db-wal"), 1u << 20);
+    EXPECT_EQ(FileValue(dir, "level"), "");
+    PreferenceStore store(file, options);
+    ASSERT_TRUE(WaitForCheckpoints(store, 1));
+    EXPECT_EQ(FileValue(dir, "level"), "20");
+
+    store.SetInt("level", 21);
+    ASSERT_TRUE(store.Save());
+    EXPECT_LE(std::filesystem::file_size(dir / "prefs.db-wal"), 256u * 1024);
+    store.RequestCheckpoint();
+    ASSERT_TRUE(WaitForCheckpoints(store, 2));
+    EXPECT_EQ(FileValue(dir, "level"), "21");
+}
+
+// A log lost with saves in it (deleted, or cut short) is said plainly at the next start.
+TEST(PreferenceStore, ALostLogIsReported) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    auto options = PreferenceStore::DefaultOptions();
+    options.checkpointPages = 1 << 20;
+    {
+        PreferenceStore store(file, options);
+        store.SetInt("level", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    RunInChild([&] {
+        PreferenceStore store(file, options);
+        if (!WaitForCheckpoints(store, 1)) ::_exit(1);
+        for (int level = 4; level <= 9; ++level) {
+            store.SetInt("level", level);
+            if (!store.Save()) ::_exit(1);
+        }
+        Die();
+    });
+    std::filesystem::remove(dir / "prefs.db-wal");
+    LogCapture log;
+    PreferenceStore store(file, options);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.GetInt("level"), 3);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error,
+                                      "write-ahead log (prefs.db-wal) is missing or damaged"));
 }
 
 TEST(PreferenceStore, InMemoryStoreKeepsValuesButNeverSaves) {

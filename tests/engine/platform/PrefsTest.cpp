@@ -1,6 +1,9 @@
 #include "engine/platform/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
 
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -47,6 +50,51 @@ TEST(Prefs, OpenedStoreSurvivesCloseAndReopen) {
     EXPECT_FALSE(Prefs::HasKey("level"));
     Prefs::DeleteAll();
     EXPECT_FALSE(Prefs::HasKey("volume"));
+    Prefs::Close();
+}
+
+// A transaction's writes reach the file in one commit at its end; saves that fail put the
+// notice up until one works again.
+TEST(Prefs, ATransactionCommitsOnceAndFailingSavesShowTheNotice) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    ASSERT_TRUE(Prefs::Open(file));
+    EXPECT_EQ(Prefs::SaveNotice(), nullptr);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+    const auto stored = [&](const char* key) {
+        sqlite3_stmt* stmt = nullptr;
+        int value = -1;
+        const std::string sql = std::string("SELECT value FROM prefs WHERE key = '") + key + "'";
+        if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    {
+        Prefs::Transaction win;
+        Prefs::SetInt("coins", 200);
+        EXPECT_TRUE(Prefs::Save());
+        Prefs::SetInt("level", 2);
+        EXPECT_TRUE(Prefs::Save());
+        EXPECT_EQ(stored("coins"), -1) << "nothing reaches the file before the end";
+    }
+    EXPECT_EQ(stored("coins"), 200);
+    EXPECT_EQ(stored("level"), 2);
+
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    Prefs::SetInt("level", 3);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(Prefs::SavesFailing());
+    ASSERT_NE(Prefs::SaveNotice(), nullptr);
+    EXPECT_EQ(Prefs::GetInt("level"), 3) << "kept in memory";
+    sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::SaveNotice(), nullptr);
+    EXPECT_EQ(stored("level"), 3);
+    sqlite3_close(reader);
     Prefs::Close();
 }
 

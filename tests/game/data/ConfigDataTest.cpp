@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataTestEnvironment.h"
@@ -292,6 +294,57 @@ TEST(ValueConversion, ConvertsBetweenTheFourKinds) {
     EXPECT_EQ(VC::To<int>(VC::Value(std::string("12x"))), 0);
     EXPECT_TRUE(
         log.Contains(sw::LogLevel::Error, "Cannot read \"12x\" as int; using its zero value"));
+}
+
+}  // namespace
+
+namespace {
+
+class ConfigRangeTest : public DataTestEnvironment {};
+
+// A stored override the game cannot be played with is logged and read as the default; an
+// edit outside the range is not stored.
+TEST_F(ConfigRangeTest, OverridesOutsideTheirMeaningReadAsTheDefault) {
+    struct Case {
+        Config key;
+        float stored;
+        float read;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case floats[] = {
+        {Config::PlayerSpeedZ, 0.0f, 6.0f},         {Config::PlayerSpeedZ, -6.0f, 6.0f},
+        {Config::PlayerSpeedZ, nan, 6.0f},          {Config::PlayerSpeedZ, 1e30f, 6.0f},
+        {Config::PlayerSpeedZ, 8.5f, 8.5f},         {Config::RouletteAppearTime, 1e9f, 1.5f},
+        {Config::Star3GoodFoodRate, 150.0f, 80.0f}, {Config::RouletteRangeCenter, -0.2f, 0.2f},
+    };
+    for (const Case& c : floats) {
+        SCOPED_TRACE(DefaultValueAttribute::KeyText(c.key) + " " + std::to_string(c.stored));
+        store().SetFloat(DefaultValueAttribute::KeyText(c.key), c.stored);
+        sw::LogCapture log;
+        ConfigData* config = StartConfig();
+        EXPECT_EQ(ConfigData::GetValue<float>(c.key), c.read);
+        EXPECT_EQ(log.ContainsSubstring(sw::LogLevel::Warning,
+                                        "Tuning value " + DefaultValueAttribute::KeyText(c.key)),
+                  c.read != c.stored);
+        sw::DestroyImmediate(config->gameObject());
+    }
+    const std::pair<Config, int> ints[] = {
+        {Config::MysteriousFastRate, 1000}, {Config::MysteriousLatterRate, -5},
+        {Config::Star0BadFoodNum, 0},       {Config::RouletteNumCenter, 0},
+        {Config::ReplacePoopFood, 99},
+    };
+    for (const auto& [key, stored] : ints) {
+        SCOPED_TRACE(DefaultValueAttribute::KeyText(key));
+        store().SetInt(DefaultValueAttribute::KeyText(key), stored);
+        StartConfig();
+        EXPECT_EQ(ConfigData::GetValue<int>(key), DefaultValueAttribute::GetDefaultValue<int>(key));
+    }
+
+    store().SetFloat("PlayerSpeedZ", 7.0f);
+    StartConfig();
+    ConfigData::SetLocalValue(Config::PlayerSpeedZ, nan);
+    EXPECT_EQ(ConfigData::GetValue<float>(Config::PlayerSpeedZ), 6.0f);
+    EXPECT_EQ(store().GetFloat("PlayerSpeedZ"), 7.0f);
 }
 
 }  // namespace

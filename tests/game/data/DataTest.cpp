@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -162,6 +163,61 @@ TEST_F(DataTest, LanguageFollowsTheDeviceUntilOneIsChosen) {
     EXPECT_EQ(store().GetInt("CurrentLanguage"), static_cast<int>(sw::SystemLanguage::German));
     device().SetLanguage(sw::SystemLanguage::Korean);
     EXPECT_EQ(StaticValues::CurrentLanguage(), sw::SystemLanguage::German);
+}
+
+}  // namespace
+
+namespace {
+
+class DataRangeTest : public DataTestEnvironment {};
+
+// A stored number outside what it means (a level below 1, a negative balance, a gauge beyond
+// 0..100) is logged and read clamped; arithmetic on the counters saturates.
+TEST_F(DataRangeTest, StoredNumbersOutsideTheirMeaningAreReadClamped) {
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+    };
+    const Case cases[] = {
+        {"CurrentLevel", 0, 1},
+        {"CurrentLevel", -1, 1},
+        {"CurrentLevel", INT_MIN, 1},
+        {"CurrentLevel", 1000000, 1000000},
+        {"CurrentLevel", INT_MAX, INT_MAX},
+        {"Coin", -5, 0},
+        {"Coin", INT_MAX, INT_MAX},
+        {"MysteriousPercent", -50, 0},
+        {"MysteriousPercent", 100000, 100},
+        {"MysteriousPercent", INT_MAX, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        store().SetInt(c.key, c.stored);
+        sw::LogCapture log;
+        const std::string key = c.key;
+        const int read = key == "CurrentLevel" ? Data::CurrentLevel()
+                         : key == "Coin"       ? Data::Coin()
+                                               : Data::MysteriousPercent();
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(log.Count(sw::LogLevel::Warning), c.read == c.stored ? 0u : 1u);
+    }
+    EXPECT_EQ(Data::NextLevel(INT_MAX), INT_MAX);
+    EXPECT_EQ(Data::NextLevel(41), 42);
+    EXPECT_EQ(Data::SaturatingAdd(INT_MAX, 34), INT_MAX);
+    EXPECT_EQ(Data::SaturatingAdd(INT_MIN, -1), INT_MIN);
+}
+
+// A number stored with the wrong kind (edited by hand, another build) keeps its value.
+TEST_F(DataRangeTest, ANumberStoredAsTextOrRealKeepsThePlayersValue) {
+    store().SetString("Coin", "360");
+    store().SetFloat("CurrentLevel", 20.0f);
+    EXPECT_EQ(Data::Coin(), 360);
+    EXPECT_EQ(Data::CurrentLevel(), 20);
+    Data::SetCoin(Data::Coin() + 40);
+    Restart();
+    EXPECT_EQ(Data::Coin(), 400);
+    EXPECT_FALSE(store().HasKey("Coin.corrupt")) << "360 read as the number it is";
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST_F(ResultFaceTest, TheBlendApproachesItsTargetByAFifthEachFrame) {
 }
 
 TEST_F(ResultFaceTest, ResetBuildsTheSelectedFaceAtRest) {
+    Data::SetSkin(Data::SkinData{{"BREAD_01", "FACE_03"}});
     Data::SetSelectFace("FACE_03");
     face->UpdateFaceBlend(-1.0f, 1.0f);
     engine.Step(kFrame);
@@ -108,6 +109,7 @@ TEST_F(ResultFaceTest, ChoosingASkinReplacesTheTasterAtOnce) {
     face->ResetResult();
     face->UpdateFaceBlend(1.0f, 1.0f);
     engine.StepFrames(5, kFrame);
+    Data::SetSkin(Data::SkinData{{"BREAD_01", "FACE_05"}});
     Data::SetSelectFace("FACE_05");
     GameEventManager::SendEvent(GameEventType::NotificationOnClickSkinItem, std::string("x"));
     EXPECT_EQ(face->ResultFaceObject()->name(), "FACE_05");
@@ -118,6 +120,7 @@ TEST_F(ResultFaceTest, ChoosingASkinReplacesTheTasterAtOnce) {
 }
 
 TEST_F(ResultFaceTest, AnUnknownFaceSkinShowsTheDefaultFace) {
+    Data::SetSkin(Data::SkinData{{"BREAD_01", "FACE_404"}});
     Data::SetSelectFace("FACE_404");
     sw::LogCapture log;
     face->ResetResult();
@@ -125,6 +128,16 @@ TEST_F(ResultFaceTest, AnUnknownFaceSkinShowsTheDefaultFace) {
     EXPECT_EQ(face->ResultFaceObject()->name(), "FACE_01");
     EXPECT_TRUE(log.Contains(sw::LogLevel::Warning,
                              "ResultFace: unknown face skin \"FACE_404\"; showing FACE_01"));
+}
+
+// A selection the save does not own (edited by hand) shows the default face.
+TEST_F(ResultFaceTest, AFaceThatIsNotOwnedShowsTheDefaultFace) {
+    Data::SetSelectFace("FACE_03");
+    sw::LogCapture log;
+    face->ResetResult();
+    ASSERT_TRUE(face->ResultFaceObject());
+    EXPECT_EQ(face->ResultFaceObject()->name(), "FACE_01");
+    EXPECT_TRUE(log.ContainsSubstring(sw::LogLevel::Warning, "\"FACE_03\", which is not owned"));
 }
 
 TEST(TasteGaugeTest, TheFillFollowsTheValueOverATenthOfASecond) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +198,41 @@ TEST_F(SendEventTest, AFileThatCannotBeOpenedLeavesTheLogOff) {
                              "Analytics log: cannot open " + bad.string() + " for appending"));
     SendEvent::SendDadPlayReward("roulette_coin");
     EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+}  // namespace
+
+namespace {
+
+class PlayRecordTest : public SendEventTest {};
+
+// However many levels were played, a level's end rewrites a small record; a whole record an
+// earlier version stored still counts, and a count at the 32-bit limit stays there.
+TEST_F(PlayRecordTest, ALevelsEndStoresASmallRecordWhateverTheHistory) {
+    store().SetString(
+        "HCG.PlayData",
+        R"({"details":[{"Level":3,"PlayCount":4},{"Level":7,"PlayCount":2147483647}]})");
+    StartLog();
+    SendEvent::SendLevelStart(3, "");
+    for (int level = 1; level <= 1000; ++level) {
+        SendEvent::SendLevelStart(level, "");
+        SendEvent::SendLevelEnd(level, true, "");
+    }
+    const std::vector<std::string> lines = TakeLines();
+    EXPECT_NE(lines[0].find(R"("play_count":4)"), std::string::npos) << lines[0];
+    size_t longest = 0;
+    std::vector<std::string> keys{"HCG.PlayData"};
+    for (int block = 0; block < 10; ++block)
+        keys.push_back("HCG.PlayData." + std::to_string(block));
+    for (const std::string& key : keys) longest = std::max(longest, store().GetString(key).size());
+    EXPECT_LT(longest, 4000u);
+    Restart();
+    std::map<int, int> counts;
+    for (const PlayDataDetail& d : StaticValues::PlayData().details) counts[d.Level] = d.PlayCount;
+    EXPECT_EQ(counts.size(), 1000u);
+    EXPECT_EQ(counts[3], 5);
+    EXPECT_EQ(counts[7], INT_MAX);
+    EXPECT_EQ(counts[1000], 1);
 }
 
 }  // namespace

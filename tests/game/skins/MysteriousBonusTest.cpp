@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "data/Data.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/flow/MysteriousGauge.h"
 #include "game/skins/BreadSkinPageSetting.h"
@@ -47,14 +49,14 @@ protected:
     // Starts the sequence and steps until the level advances or the offer opens.
     Run StartAndWatch(int maxFrames = 600) {
         Run run;
-        const int level = Data::CurrentLevel();
+        const int level = Game()->Level();
         Game()->StartMysteriousBonus();
         for (; run.frames < maxFrames; ++run.frames) {
             if (GaugeShown()) {
                 const int value = Gauge()->PercentValue();
                 if (run.shown.empty() || run.shown.back() != value) run.shown.push_back(value);
             }
-            if (Data::CurrentLevel() != level) {
+            if (Game()->Level() != level) {
                 run.advanced = true;
                 break;
             }
@@ -94,10 +96,10 @@ TEST_F(MysteriousBonusTest, TheGaugeCountsUpFrameByFrameAndOffersASecretSkinWhen
         SCOPED_TRACE(c.percent);
         ConfigData::SetLocalValue(Config::MysteriousFastRate, c.rate);
         Data::SetMysteriousPercent(c.percent);
-        const int level = Data::CurrentLevel();
         Game()->StartMysteriousBonus();
-        // Stored before the gauge moves, then popped in from nothing.
-        EXPECT_EQ(Data::MysteriousPercent(), c.percent + c.rate);
+        // Stored whole before the gauge moves (the offer's 100 points taken off), then popped
+        // in from nothing.
+        EXPECT_EQ(Data::MysteriousPercent(), c.stored);
         ASSERT_TRUE(GaugeShown());
         EXPECT_EQ(Gauge()->PercentValue(), c.percent);
         EXPECT_EQ(Gauge()->transform()->localScale(), glm::vec3(0.0f));
@@ -111,13 +113,16 @@ TEST_F(MysteriousBonusTest, TheGaugeCountsUpFrameByFrameAndOffersASecretSkinWhen
         Game()->StopAllCoroutines();
         // Again from the start, watched frame by frame.
         Data::SetMysteriousPercent(c.percent);
+        const int level = Data::CurrentLevel();
         const Run run = StartAndWatch();
         EXPECT_EQ(run.shown, c.shown);
         EXPECT_EQ(run.offered, c.offer);
         EXPECT_FALSE(GaugeShown());
         if (c.offer) {
             EXPECT_TRUE(Game()->m_bMysteriousBonusDemo);
-            EXPECT_EQ(Data::CurrentLevel(), level);
+            // Stored with the win; shown once the offer is answered.
+            EXPECT_EQ(Data::CurrentLevel(), level + 1);
+            EXPECT_NE(Game()->Level(), Data::CurrentLevel());
             PressNoThanks();
             // The offer's own pause, then its close.
             Step(25);
@@ -143,6 +148,19 @@ TEST_F(MysteriousBonusTest, WithTheTuningDefaultsTheThirdClearedLevelOpensTheOff
     }
     // The order's first secret skin is on offer.
     EXPECT_EQ(Game()->MysteriousBonusSkin, kSecret[0]);
+}
+
+// Stored counters at their limits are read in range and the win's sums saturate.
+TEST_F(MysteriousBonusTest, AWinOnStoredLimitsNeitherOverflowsNorHandsOutMore) {
+    sw::Prefs::SetInt("CurrentLevel", INT_MAX);
+    sw::Prefs::SetInt("MysteriousPercent", INT_MAX);
+    sw::Prefs::SetInt("Coin", INT_MAX);
+    Game()->m_RewardCoin = 100;
+    const Run run = StartAndWatch();
+    EXPECT_TRUE(run.offered) << "a full gauge offers one skin";
+    EXPECT_EQ(Data::CurrentLevel(), INT_MAX);
+    EXPECT_EQ(Data::Coin(), INT_MAX);
+    EXPECT_EQ(Data::MysteriousPercent(), 34) << "100, plus the rate, less the offer";
 }
 
 TEST_F(MysteriousBonusTest, WithNothingToOfferTheLevelAdvancesAtOnce) {
@@ -247,7 +265,7 @@ TEST_F(MysteriousBonusTest, AClaimUnlocksTheSkinOnlyWhenTheVideoSucceeds) {
     Step(60);
     EXPECT_FALSE(Owns(prize));
     EXPECT_TRUE(OfferShown());
-    EXPECT_EQ(Data::CurrentLevel(), level);
+    EXPECT_EQ(Game()->Level(), level) << "the next level shows once the offer is answered";
 
     sdk.setting().AdsReady = true;
     PressClaim();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -9,6 +11,7 @@
 #include "data/OptionSetting.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/Content.h"
+#include "engine/core/CrashPoint.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -194,6 +197,34 @@ TEST_F(SkinSelectWindowTest, UnlockGrantsARandomLockedSkinOfThePageAndPaysItsPri
     EXPECT_EQ(Data::Coin(), coins);
     EXPECT_EQ(Data::Skin().HaveSkin.size(), 4u);
     EXPECT_EQ(AnalyticsEvents().size(), events);
+}
+
+// Killed at each store of a purchase, the file holds the skin with its price or neither.
+TEST_F(SkinSelectWindowTest, AKilledPurchaseKeepsNoSkinWithoutItsPrice) {
+    WriteSetting("BreadSkinPageSetting",
+                 {{"PageList", {Page("Common", {"BREAD_01", "BREAD_02", "BREAD_03"})}}});
+    WriteSetting("SkinPriceSetting", Prices({0, 100, 200}));
+    for (int point = 1; point <= 4; ++point) {
+        SCOPED_TRACE(point);
+        Data::SetCoin(1000);
+        Data::SetSkin(Data::SkinData{{"BREAD_01"}});
+        SkinSelectWindow* w = OpenBread();
+        ASSERT_NE(w, nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            sw::ArmCrashPoint(("prefs-save:" + std::to_string(point)).c_str());
+            Press(w->UnlockButton);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        Restart();
+        const int coins = Data::Coin();
+        const size_t owned = Data::Skin().HaveSkin.size();
+        EXPECT_TRUE((coins == 1000 && owned == 1) || (coins == 900 && owned == 2))
+            << coins << " coins, " << owned << " skins";
+    }
 }
 
 TEST_F(SkinSelectWindowTest, WithoutEnoughCoinsNothingIsSoldAndTheTipShows) {
