@@ -27,6 +27,16 @@ std::unordered_map<std::string, std::shared_ptr<const Json>>& JsonCache() {
     return cache;
 }
 
+struct ErrorTally {
+    int count = 0;
+    std::string last;
+};
+
+ErrorTally& Errors() {
+    static ErrorTally tally;
+    return tally;
+}
+
 std::vector<std::function<void()>>& CacheClears() {
     static std::vector<std::function<void()>> clears;
     return clears;
@@ -68,7 +78,11 @@ public:
             error_ = Where() + ": " + LineAndColumn(position - token.size()) + ": the number " +
                      token + " is too large";
         } else {
-            error_ = Where() + ": malformed JSON: " + ex.what();
+            // "[json.exception.parse_error.101] parse error at line 2, column 1: ..."
+            const std::string what = ex.what();
+            const size_t at = what.find(" at line ");
+            error_ = Where() + ": malformed JSON" +
+                     (at == std::string::npos ? ": " + what : what.substr(at));
         }
         return false;
     }
@@ -372,6 +386,20 @@ const std::filesystem::path& Content::AssetRoot() {
     return RootStorage();
 }
 
+void Content::ReportError(std::string_view text) {
+    ++Errors().count;
+    Errors().last = std::string(text);
+    Log::Error(text);
+}
+
+int Content::ErrorsReported() {
+    return Errors().count;
+}
+
+const std::string& Content::LastError() {
+    return Errors().last;
+}
+
 void Content::RegisterCacheClear(std::function<void()> clear) {
     CacheClears().push_back(std::move(clear));
 }
@@ -445,7 +473,7 @@ bool Content::BuildScene(const std::string& name, std::vector<std::unique_ptr<Ga
 bool Content::ReadBuildList(std::vector<std::string>& names, std::string& error) {
     try {
         auto doc = LoadJson("scenes/BuildList");
-        ReadContext ctx("scenes/BuildList.json");
+        ReadContext ctx(kBuildListFile);
         JsonReader<std::vector<std::string>>::Read(names, *doc, ctx);
         return true;
     } catch (const ContentError& e) {
@@ -487,7 +515,7 @@ GameObject* Instantiate(const std::string& templateName, Transform* parent) {
     std::string error;
     std::unique_ptr<GameObject> go = Content::BuildTemplate(templateName, error);
     if (!go) {
-        Log::Error(error);
+        Content::ReportError(error);
         return nullptr;
     }
     GameObject* raw = go.get();
@@ -506,7 +534,11 @@ void JsonReader<TemplateRef>::Read(TemplateRef& out, const Json& j, ReadContext&
     }
     if (!j.is_string()) detail::WrongKind(j, "a template name", ctx);
     out.name = j.get<std::string>();
-    if (!Content::TemplateExists(out.name)) ctx.Fail("no template named \"" + out.name + "\"");
+    try {
+        Content::LoadJson("prefabs/" + out.name);
+    } catch (const ContentError& e) {
+        ctx.Fail("cannot load template \"" + out.name + "\": " + e.what());
+    }
 }
 
 }  // namespace sw

@@ -95,6 +95,7 @@ protected:
               "Target":"Player/Root","Peer":"#p","Object":"World"}],
              "children":[{"name":"Root"}]},
             {"name":"World","template":"Tree"}]})");
+        assets.Write("prefabs/Cracked.json", R"({"name":)");
         assets.Write("settings/Shop.json",
                      R"({"Items":[{"Id":"BREAD_01","Price":0}],"Default":"Sour"})");
     }
@@ -201,7 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "/objects/0/template: cannot load template \"Ghost\""},
         ErrorCase{"badTemplateField",
                   R"({"objects":[{"components":[{"type":"Sample","Spawn":"Ghost"}]}]})",
-                  "/objects/0/components/0/Spawn: no template named \"Ghost\""},
+                  "/objects/0/components/0/Spawn: cannot load template \"Ghost\": "
+                  "prefabs/Ghost.json: file not "
+                  "found"},
+        ErrorCase{"brokenTemplateField",
+                  R"({"objects":[{"components":[{"type":"Sample","Spawn":"Cracked"}]}]})",
+                  "scenes/Bad.json: /objects/0/components/0/Spawn: cannot load template "
+                  "\"Cracked\": prefabs/Cracked.json: /name: malformed JSON at line 1, column 9"},
         ErrorCase{"escapingName", R"({"objects":[{"template":"../../etc/passwd"}]})",
                   "not a valid asset name"},
         ErrorCase{"unknownObjectKey", R"({"objects":[{"nmae":"A"}]})",
