@@ -29,6 +29,8 @@ RECORDS = {
                  "isShakeOn": True, "isfirstGame": True, "IsFirstTutorial_card": True,
                  "IsFirstTutorial_skill": True},
     "app_data_big_stones": {"str_stoneNum": "123456789012345678901234567890", "volume": 1},
+    # Found by fuzzing: a volume beyond a float.
+    "app_data_huge_volume": {"id": "x", "volume": 1e300},
 }
 
 
