@@ -50,6 +50,11 @@ def main():
     out = fresh("content_scene")
     for name in SCENES:
         (out / f"{name}.json").write_text(minify(ASSETS / "scenes" / f"{name}.json"), encoding="utf-8")
+    # Faults the reader once had: a number beyond a double, children nested past the limit.
+    (out / "regress_number_beyond_double.json").write_text(
+        '{"objects":[{"name":"A","position":[0,1e400,0]}]}', encoding="utf-8")
+    (out / "regress_deep_children.json").write_text(
+        '{"objects":[' + '{"children":[' * 60 + ']}' * 60 + ']}', encoding="utf-8")
     out = fresh("content_template")
     for name in TEMPLATES:
         file = ASSETS / "prefabs" / f"{name}.json"
