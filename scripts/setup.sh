@@ -18,6 +18,11 @@ PACKAGES=(
   libegl-mesa0 libgl1-mesa-dri
 )
 
+# `setup.sh fuzz`: also clang with libFuzzer, for scripts/fuzz.sh (./test does not need it).
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessGame.h"
 #include "data/LanguageOverride.h"
 #include "engine/core/Engine.h"
@@ -48,20 +49,15 @@ int PlayInWindow(const Launch& launch) {
     std::unique_ptr<sw::WindowedApp> app = sw::WindowedApp::Create(launch.app, error);
     if (!app) {
         sw::Log::Error(error);
-        return 1;
+        return CommandLine::kCannotStart;
     }
     sw::Random::InitState(launch.seed.value_or(0));
     int status = 1;
     {
         sw::Engine engine;
         app->Attach(engine);
-        sw::SceneManager& scenes = engine.scenes();
-        if (!scenes.LoadBuildList()) return 1;
-        if (scenes.buildList().empty()) {
-            sw::Log::Error("The build list names no scene");
-            return 1;
-        }
-        if (!scenes.LoadScene(scenes.buildList().front())) return 1;
+        if (!engine.scenes().LoadFirstScene())
+            return static_cast<int>(HeadlessGame::Result::ContentError);
         status = app->Run(engine);
     }
     if (launch.stats) PrintStats(*app, launch);
@@ -74,7 +70,7 @@ int AutoplayInWindow(const Launch& launch) {
     std::unique_ptr<sw::WindowedApp> app = sw::WindowedApp::Create(launch.app, error);
     if (!app) {
         sw::Log::Error(error);
-        return 1;
+        return CommandLine::kCannotStart;
     }
     HeadlessGame::ApplySeed(launch.seed);
     int status = 0;
@@ -123,12 +119,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display (frames are still paced)");
     CLI::Option* frames = cli.add_option("--frames", launch.app.frames,
                                          "Quit after this many frames (0: when closed)")
-                              ->check(CLI::NonNegativeNumber);
+                              ->check(CommandLine::WholeNumber(0));
     cli.add_option("--screenshot", launch.app.screenshot, "Save the last frame as a PNG")
         ->needs(frames);
     cli.add_flag("--autoplay", launch.autoplay, "Let the autopilot play; one line per attempt");
     cli.add_option("--levels", launch.levels, "With --autoplay: goals to reach before ending")
-        ->check(CLI::PositiveNumber);
+        ->check(CommandLine::WholeNumber(1));
     cli.add_flag("--stats", launch.stats,
                  "At exit, print frame times (median, 99th percentile), draw calls and peak "
                  "memory to standard error");
@@ -144,7 +140,9 @@ int main(int argc, char** argv) {
         ->check([](const std::string& text) -> std::string {
             return LanguageOverride::Parse(text) ? "" : "names no language";
         });
-    CLI11_PARSE(cli, argc, argv);
+    CommandLine::IgnoreBrokenPipe();
+    int exitCode = 0;
+    if (!CommandLine::Parse(cli, argc, argv, std::cout, std::cerr, exitCode)) return exitCode;
     window.vsync = !noVsync;
     if (!language.empty()) LanguageOverride::Apply(language);
 

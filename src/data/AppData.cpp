@@ -1,6 +1,8 @@
 #include "data/AppData.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string_view>
 
@@ -49,7 +51,10 @@ bool ReadFloat(const Json& json, const char* name, float& out) {
     // A non-finite float is written as null; the field keeps its value.
     if (it == json.end() || it->is_null()) return true;
     if (!it->is_number()) return false;
-    out = it->get<float>();
+    // Beyond a float the conversion is undefined; no saved record holds such a value.
+    const double value = it->get<double>();
+    if (std::abs(value) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(value);
     return true;
 }
 

@@ -15,6 +15,8 @@ namespace {
 struct AnalyticsLog {
     std::filesystem::path file;
     std::ofstream out;
+    // Said once per file, not once per lost event.
+    bool writeFailed = false;
 };
 
 AnalyticsLog& TheLog() {
@@ -32,6 +34,12 @@ void WriteLine(const std::string& eventName, const SendEvent::Parameters& parame
     // Texts that are not valid UTF-8 are written with replacement characters, never thrown.
     log.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     log.out.flush();
+    if (log.out) return;
+    log.out.clear();
+    if (log.writeFailed) return;
+    log.writeFailed = true;
+    sw::Log::Error("Analytics log: cannot write to " + log.file.string() +
+                   " (disk full or file unwritable); events are being lost");
 }
 
 // The level's count once this play has ended.
@@ -134,6 +142,7 @@ bool SendEvent::SetLogFile(const std::filesystem::path& file) {
     if (log.out.is_open()) log.out.close();
     log.out.clear();
     log.file.clear();
+    log.writeFailed = false;
     if (file.empty()) return true;
     log.out.open(file, std::ios::out | std::ios::app);
     if (!log.out.is_open()) {

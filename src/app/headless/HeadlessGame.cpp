@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/Data.h"
+#include "engine/content/Content.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/CrashPoint.h"
 #include "engine/core/GameObject.h"
@@ -51,7 +52,11 @@ bool Visible(const sw::Ref<sw::GameObject>& object) {
 
 }  // namespace
 
-HeadlessGame::HeadlessGame(Options options, std::ostream& out) : m_options(options), m_out(out) {
+HeadlessGame::HeadlessGame(Options options, std::ostream& out)
+    : m_options(options),
+      m_out(out),
+      m_contentErrorsSeen(sw::Content::ErrorsReported()),
+      m_failedSceneLoadsSeen(m_engine.scenes().failedLoads()) {
     // Kill tests name a point of the save path to die at (unset: never).
     sw::ArmCrashPointFromEnvironment();
 }
@@ -83,17 +88,31 @@ void HeadlessGame::Step() {
     if (m_options.afterStep && !m_options.afterStep()) m_stopped = true;
 }
 
+bool HeadlessGame::ContentFailed() {
+    if (sw::Content::ErrorsReported() != m_contentErrorsSeen) {
+        if (m_contentError.empty()) m_contentError = sw::Content::LastError();
+        m_contentErrorsSeen = sw::Content::ErrorsReported();
+    }
+    // Without a scene the boot never ends and a level may lack its course: no use waiting.
+    return m_engine.scenes().failedLoads() != m_failedSceneLoadsSeen;
+}
+
+HeadlessGame::Result HeadlessGame::Ended(Result result) {
+    ContentFailed();
+    if (m_outputFailed && result != Result::Stopped) return Result::OutputError;
+    if (result == Result::Stopped || result == Result::OutputError || m_contentError.empty())
+        return result;
+    sw::Log::Error("Headless: stopped by a content error (exit " +
+                   std::to_string(static_cast<int>(Result::ContentError)) + "): " + m_contentError);
+    return Result::ContentError;
+}
+
 bool HeadlessGame::Boot() {
     if (m_booted) return true;
-    sw::SceneManager& scenes = m_engine.scenes();
-    if (!scenes.LoadBuildList() || scenes.buildList().empty()) {
-        sw::Log::Error("Headless: the build list names no scene");
-        return false;
-    }
-    if (!scenes.LoadScene(scenes.buildList().front())) return false;
+    if (!m_engine.scenes().LoadFirstScene()) return false;
     for (int i = 0; i < kBootFrames; ++i) {
         Step();
-        if (m_stopped) return false;
+        if (m_stopped || ContentFailed()) return false;
         GameManager* game = Game();
         if (game && game->IsReady()) {
             m_attemptToken = game->OnAttemptEnded.Add([this](GameManager::AttemptOutcome outcome) {
@@ -154,6 +173,12 @@ void HeadlessGame::Report(Attempt attempt) {
     attempt.coins = Data::Coin();
     m_out << FormatAttempt(attempt, m_options.json) << '\n';
     m_out.flush();
+    if (!m_out && !m_outputFailed) {
+        m_outputFailed = true;
+        sw::Log::Error(
+            "Headless: the attempt lines cannot be written (standard output closed or "
+            "full); stopping");
+    }
     m_attempts.push_back(std::move(attempt));
 }
 
@@ -365,6 +390,10 @@ void HeadlessGame::AnswerSkinOffer(GameManager& game, HudManager& hud, int& show
 }
 
 HeadlessGame::Result HeadlessGame::Play() {
+    return Ended(PlayUntilEnded());
+}
+
+HeadlessGame::Result HeadlessGame::PlayUntilEnded() {
     if (!Boot()) return m_stopped ? Result::Stopped : Result::Stuck;
     int playShown = 0, continueShown = 0, nextShown = 0, offerShown = 0;
     int phaseFrames = 0;
@@ -456,6 +485,8 @@ HeadlessGame::Result HeadlessGame::Play() {
         }
         Step();
         if (m_stopped) return Result::Stopped;
+        if (m_outputFailed) return Result::OutputError;
+        if (ContentFailed()) return Result::ContentError;
         ++phaseFrames;
     }
 }

@@ -69,11 +69,15 @@ public:
         Finished = 0,
         // A level failed maxFailuresInARow attempts in a row.
         GaveUp = 3,
-        // The boot, an attempt or a result ran past its time limit, or no scene could be
-        // loaded.
+        // The boot, an attempt or a result ran past its time limit.
         Stuck = 4,
         // afterStep asked to stop (the window closed).
         Stopped = 5,
+        // A scene, template or settings asset could not be read: a scene at once, any other
+        // once the run ends (the game carries on without it meanwhile).
+        ContentError = 6,
+        // The attempt lines could not be written (a closed pipe, a full disk).
+        OutputError = 7,
     };
 
     static constexpr float kStep = 1.0f / 60.0f;
@@ -114,6 +118,8 @@ public:
 
     // Loads the first scene of the build list and steps until the first level is prepared.
     bool Boot();
+    // The first content error met since this game was made; empty when none.
+    const std::string& ContentError() const { return m_contentError; }
     // Boot (when not done yet), then plays until the options say to stop.
     Result Play();
 
@@ -134,6 +140,11 @@ private:
     enum class ShopStep { Open, Choose, Close };
 
     void Step();
+    // What a run that ended with `result` reports, now that content errors are known.
+    Result Ended(Result result);
+    // Notes content errors met since the last call; true once a scene failed to load.
+    bool ContentFailed();
+    Result PlayUntilEnded();
     void OnAttemptEnded(int outcome);
     // Prints the attempt and keeps it, with the coins as they are now.
     void Report(Attempt attempt);
@@ -165,6 +176,11 @@ private:
     sw::Engine m_engine;
     AutoPilot m_pilot;
     bool m_booted = false;
+    // Content errors counted before this game, and the first one after.
+    int m_contentErrorsSeen = 0;
+    int m_failedSceneLoadsSeen = 0;
+    std::string m_contentError;
+    bool m_outputFailed = false;
     bool m_stopped = false;
     bool m_subscribed = false;
     sw::EventToken m_attemptToken = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/animation/IAnimatedPropertySink.h"
+#include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -74,7 +75,7 @@ void Animator::Load() {
         controller_ = AnimatorController::Load(controller);
     } catch (const ContentError& e) {
         const std::string owner = gameObject() ? gameObject()->name() : std::string();
-        Log::Error("Animator on \"" + owner + "\": " + e.what());
+        Content::ReportError("Animator on \"" + owner + "\": " + e.what());
         return;
     }
     for (const AnimatorParameter& p : controller_->parameters()) {

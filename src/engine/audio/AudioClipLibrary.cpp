@@ -56,7 +56,7 @@ std::shared_ptr<const AudioClip> AudioClipLibrary::Find(const std::string& name)
     try {
         return Load(name);
     } catch (const ContentError& e) {
-        Log::Error(e.what());
+        Content::ReportError(e.what());
         return nullptr;
     }
 }

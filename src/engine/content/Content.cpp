@@ -1,5 +1,6 @@
 #include "engine/content/Content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -26,12 +27,116 @@ std::unordered_map<std::string, std::shared_ptr<const Json>>& JsonCache() {
     return cache;
 }
 
+struct ErrorTally {
+    int count = 0;
+    std::string last;
+};
+
+ErrorTally& Errors() {
+    static ErrorTally tally;
+    return tally;
+}
+
 std::vector<std::function<void()>>& CacheClears() {
     static std::vector<std::function<void()>> clears;
     return clears;
 }
 
 constexpr int kMaxTemplateDepth = 16;
+// Real content nests about 15 levels; the limit keeps a hostile file from recursing the
+// reader (and everything that walks a hierarchy) off the stack.
+constexpr size_t kMaxJsonDepth = 100;
+
+// Builds the document like nlohmann's own parser while tracking the JSON path, so a number
+// beyond a double, a syntax error or too deep a nesting is reported where it is.
+class ContentSax {
+public:
+    ContentSax(Json& root, std::string_view text, const std::string& file)
+        : dom_(root, false), text_(text), file_(file) {}
+
+    bool null() { return Scalar(dom_.null()); }
+    bool boolean(bool v) { return Scalar(dom_.boolean(v)); }
+    bool number_integer(Json::number_integer_t v) { return Scalar(dom_.number_integer(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Scalar(dom_.number_unsigned(v)); }
+    bool number_float(Json::number_float_t v, const std::string& s) {
+        return Scalar(dom_.number_float(v, s));
+    }
+    bool string(std::string& v) { return Scalar(dom_.string(v)); }
+    bool binary(Json::binary_t& v) { return Scalar(dom_.binary(v)); }
+    bool start_object(size_t n) { return Open(false) && dom_.start_object(n); }
+    bool key(std::string& k) {
+        open_.back().key = k;
+        return dom_.key(k);
+    }
+    bool end_object() { return Close() && dom_.end_object(); }
+    bool start_array(size_t n) { return Open(true) && dom_.start_array(n); }
+    bool end_array() { return Close() && dom_.end_array(); }
+
+    template <typename Exception>
+    bool parse_error(size_t position, const std::string& token, const Exception& ex) {
+        if (ex.id == 406) {
+            error_ = Where() + ": " + LineAndColumn(position - token.size()) + ": the number " +
+                     token + " is too large";
+        } else {
+            // "[json.exception.parse_error.101] parse error at line 2, column 1: ..."
+            const std::string what = ex.what();
+            const size_t at = what.find(" at line ");
+            error_ = Where() + ": malformed JSON" +
+                     (at == std::string::npos ? ": " + what : what.substr(at));
+        }
+        return false;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    struct Level {
+        bool array;
+        size_t count = 0;
+        std::string key;
+    };
+
+    bool Scalar(bool ok) {
+        if (!open_.empty() && open_.back().array) ++open_.back().count;
+        return ok;
+    }
+    bool Open(bool array) {
+        if (open_.size() >= kMaxJsonDepth) {
+            error_ =
+                Where() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+            return false;
+        }
+        open_.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return Scalar(true);
+    }
+    std::string Where() const {
+        std::string path;
+        for (const Level& level : open_)
+            path += "/" + (level.array ? std::to_string(level.count) : level.key);
+        return file_ + ": " + (path.empty() ? "/" : path);
+    }
+    std::string LineAndColumn(size_t offset) const {
+        offset = std::min(offset, text_.size());
+        size_t line = 1, lineStart = 0;
+        for (size_t i = 0; i < offset; ++i)
+            if (text_[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        return "line " + std::to_string(line) + ", column " +
+               std::to_string(offset - lineStart + 1);
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::string_view text_;
+    const std::string& file_;
+    std::vector<Level> open_;
+    std::string error_;
+};
 
 // Builds objects of one file. Ids and paths are scoped per file (and per template instance).
 class ObjectBuilder {
@@ -281,6 +386,20 @@ const std::filesystem::path& Content::AssetRoot() {
     return RootStorage();
 }
 
+void Content::ReportError(std::string_view text) {
+    ++Errors().count;
+    Errors().last = std::string(text);
+    Log::Error(text);
+}
+
+int Content::ErrorsReported() {
+    return Errors().count;
+}
+
+const std::string& Content::LastError() {
+    return Errors().last;
+}
+
 void Content::RegisterCacheClear(std::function<void()> clear) {
     CacheClears().push_back(std::move(clear));
 }
@@ -303,11 +422,9 @@ std::shared_ptr<const Json> Content::LoadJson(const std::string& relativePath) {
     if (!ok)
         throw ContentError(relativePath + ".json: file not found under " + AssetRoot().string());
     auto doc = std::make_shared<Json>();
-    try {
-        *doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(relativePath + ".json: malformed JSON: " + e.what());
-    }
+    const std::string name = relativePath + ".json";
+    ContentSax sax(*doc, text, name);
+    if (!Json::sax_parse(text, &sax)) throw ContentError(sax.error());
     cache.emplace(relativePath, doc);
     return doc;
 }
@@ -356,7 +473,7 @@ bool Content::BuildScene(const std::string& name, std::vector<std::unique_ptr<Ga
 bool Content::ReadBuildList(std::vector<std::string>& names, std::string& error) {
     try {
         auto doc = LoadJson("scenes/BuildList");
-        ReadContext ctx("scenes/BuildList.json");
+        ReadContext ctx(kBuildListFile);
         // A generated list says so in a comment beside its scenes.
         if (doc->is_object()) {
             for (auto it = doc->begin(); it != doc->end(); ++it)
@@ -409,7 +526,7 @@ GameObject* Instantiate(const std::string& templateName, Transform* parent) {
     std::string error;
     std::unique_ptr<GameObject> go = Content::BuildTemplate(templateName, error);
     if (!go) {
-        Log::Error(error);
+        Content::ReportError(error);
         return nullptr;
     }
     GameObject* raw = go.get();
@@ -428,7 +545,11 @@ void JsonReader<TemplateRef>::Read(TemplateRef& out, const Json& j, ReadContext&
     }
     if (!j.is_string()) detail::WrongKind(j, "a template name", ctx);
     out.name = j.get<std::string>();
-    if (!Content::TemplateExists(out.name)) ctx.Fail("no template named \"" + out.name + "\"");
+    try {
+        Content::LoadJson("prefabs/" + out.name);
+    } catch (const ContentError& e) {
+        ctx.Fail("cannot load template \"" + out.name + "\": " + e.what());
+    }
 }
 
 }  // namespace sw

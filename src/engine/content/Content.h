@@ -24,6 +24,7 @@ public:
     static bool BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& roots,
                            std::string& error);
     static bool ReadBuildList(std::vector<std::string>& names, std::string& error);
+    static constexpr const char* kBuildListFile = "scenes/BuildList.json";
 
     // Builds a template, detached; nullptr with the reason on any error.
     static std::unique_ptr<GameObject> BuildTemplate(const std::string& name, std::string& error);
@@ -52,7 +53,7 @@ public:
                     }
                 },
                 error)) {
-            Log::Error(error);
+            ReportError(error);
             return nullptr;
         }
         const T* raw = value.get();
@@ -65,6 +66,12 @@ public:
     // Parsed JSON of an asset file ("prefabs/Food/Tomato"), cached; throws ContentError.
     static std::shared_ptr<const Json> LoadJson(const std::string& relativePath);
     static void ClearCaches();
+
+    // Logs an error of a content file and counts it, so a run can tell it met broken content
+    // even where the game carries on without the file.
+    static void ReportError(std::string_view text);
+    static int ErrorsReported();
+    static const std::string& LastError();
     // Other asset caches (materials, sprites, clips) clear themselves with these.
     static void RegisterCacheClear(std::function<void()> clear);
 

@@ -1,6 +1,8 @@
 #include "engine/content/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -63,7 +65,11 @@ void ReportRowLeftOut(const ContentError& error) {
 
 float ReadFloat(const Json& j, ReadContext& ctx) {
     if (!j.is_number()) WrongKind(j, "a number", ctx);
-    return j.get<float>();
+    const double value = j.get<double>();
+    // Converting a double beyond the float range is undefined, not infinity.
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        ctx.Fail("expected a number within the range of a 32-bit float, got " + j.dump());
+    return static_cast<float>(value);
 }
 
 }  // namespace detail

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -220,11 +222,21 @@ struct JsonReader<bool> {
     }
 };
 
+// Integers outside the field's type are errors: 2^31 in an int never wraps around.
 template <typename T>
 struct JsonReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(T& out, const Json& j, ReadContext& ctx) {
         if (!j.is_number_integer()) detail::WrongKind(j, "an integer", ctx);
-        out = j.get<T>();
+        using Limits = std::numeric_limits<T>;
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max())
+                              : std::cmp_greater_equal(j.get<int64_t>(), Limits::min()) &&
+                                    std::cmp_less_equal(j.get<int64_t>(), Limits::max());
+        if (!fits)
+            ctx.Fail("expected an integer from " + std::to_string(Limits::min()) + " to " +
+                     std::to_string(Limits::max()) + ", got " + j.dump());
+        out = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>())
+                                     : static_cast<T>(j.get<int64_t>());
     }
 };
 
@@ -292,14 +304,16 @@ struct JsonReader<E, std::enable_if_t<std::is_enum_v<E>>> {
             ctx.Fail("unknown value \"" + s + "\" (expected one of " + known + ")");
         }
         if (j.is_number_integer()) {
+            const bool fits =
+                !j.is_number_unsigned() || j.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX);
             const auto n = j.get<int64_t>();
             for (const auto& [name, v] : EnumNames<E>::Values()) {
-                if (static_cast<int64_t>(v) == n) {
+                if (fits && static_cast<int64_t>(v) == n) {
                     out = v;
                     return;
                 }
             }
-            ctx.Fail("no enumeration member has the value " + std::to_string(n));
+            ctx.Fail("no enumeration member has the value " + j.dump());
         }
         detail::WrongKind(j, "an enumeration name", ctx);
     }

@@ -39,11 +39,20 @@ bool SceneManager::LoadBuildList() {
     std::vector<std::string> names;
     std::string error;
     if (!Content::ReadBuildList(names, error)) {
-        Log::Error(error);
+        Content::ReportError(error);
         return false;
     }
     buildList_ = std::move(names);
     return true;
+}
+
+Scene* SceneManager::LoadFirstScene() {
+    if (!LoadBuildList()) return nullptr;
+    if (buildList_.empty()) {
+        Content::ReportError(std::string(Content::kBuildListFile) + ": names no scene");
+        return nullptr;
+    }
+    return LoadScene(buildList_.front());
 }
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
@@ -75,7 +84,8 @@ std::vector<Scene*> SceneManager::AllScenes() const {
 Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode, std::string& error) {
     const int index = BuildIndexOf(name);
     if (!buildList_.empty() && index < 0) {
-        error = "Scene '" + name + "' couldn't be loaded because it is not in the build list";
+        error = "Scene '" + name + "' couldn't be loaded because it is not in the build list (" +
+                Content::kBuildListFile + ")";
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(name, index);
@@ -111,7 +121,10 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode, std::str
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     std::string error;
     Scene* s = Build(name, mode, error);
-    if (!s) Log::Error(error);
+    if (!s) {
+        ++failedLoads_;
+        Content::ReportError(error);
+    }
     return s;
 }
 
@@ -136,7 +149,8 @@ void SceneManager::ProcessPending(int64_t frame) {
     if (p.load) {
         std::string error;
         if (!Build(p.name, p.mode, error)) {
-            Log::Error(error);
+            ++failedLoads_;
+            Content::ReportError(error);
             p.op->error_ = error;
         }
     } else {

@@ -37,6 +37,11 @@ public:
     // Reads the build list asset ("BuildList"), a JSON array of scene names.
     bool LoadBuildList();
     int BuildIndexOf(const std::string& name) const;
+    // The game's start: reads the build list and loads its first scene; nullptr (and a content
+    // error naming the build list or the scene) when either fails.
+    Scene* LoadFirstScene();
+    // Scene loads that failed (content errors), counted over the manager's life.
+    int failedLoads() const { return failedLoads_; }
 
     // Builds the scene at once; nullptr (and a logged error) when it cannot be loaded.
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -94,6 +99,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::deque<Pending> pending_;
+    int failedLoads_ = 0;
 };
 
 SceneManager& Scenes();

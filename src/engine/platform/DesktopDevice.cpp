@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 
 namespace sw {
 
@@ -46,13 +47,7 @@ DesktopDevice::DesktopDevice(DesktopDeviceOptions options)
     : options_(std::move(options)), width_(options_.screenWidth), height_(options_.screenHeight) {}
 
 std::filesystem::path DesktopDevice::DefaultIdFile() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/')
-        return std::filesystem::path(dataHome) / "stackwich" / "device_id";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::filesystem::path(home) / ".local" / "share" / "stackwich" / "device_id";
-    return {};
+    return DataDirectory::Current() / kIdFileName;
 }
 
 std::string DesktopDevice::DeviceUniqueIdentifier() {
@@ -74,10 +69,6 @@ std::string DesktopDevice::DeviceUniqueIdentifier() {
 
 std::string DesktopDevice::LoadOrCreateStoredId() {
     const std::filesystem::path file = options_.idFile.empty() ? DefaultIdFile() : options_.idFile;
-    if (file.empty()) {
-        Log::Warning("Device id unavailable: no user data folder");
-        return kUnavailableId;
-    }
     {
         std::ifstream in(file);
         if (in) {

@@ -16,7 +16,7 @@ enum class DeviceIdSource {
 
 struct DesktopDeviceOptions {
     DeviceIdSource idSource = DeviceIdSource::StoredFile;
-    // Empty: "device_id" in $XDG_DATA_HOME/stackwich (or ~/.local/share/stackwich).
+    // Empty: "device_id" in the data folder in use (DataDirectory: --data-dir, ...).
     std::filesystem::path idFile;
     std::string fixedId;
     // The portrait reference resolution until the window reports its size.
@@ -29,6 +29,7 @@ struct DesktopDeviceOptions {
 class DesktopDevice : public IDevice {
 public:
     static constexpr const char* kUnavailableId = "-1";
+    static constexpr const char* kIdFileName = "device_id";
 
     explicit DesktopDevice(DesktopDeviceOptions options = {});
 

@@ -116,7 +116,7 @@ std::shared_ptr<Material> MaterialLibrary::Find(const std::string& name) {
     try {
         return Load(name);
     } catch (const ContentError& e) {
-        Log::Error(e.what());
+        Content::ReportError(e.what());
         return nullptr;
     }
 }

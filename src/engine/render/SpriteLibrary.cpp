@@ -42,7 +42,7 @@ std::shared_ptr<const Sprite> SpriteLibrary::Find(const std::string& name) {
     try {
         return Load(name);
     } catch (const ContentError& e) {
-        Log::Error(e.what());
+        Content::ReportError(e.what());
         return nullptr;
     }
 }

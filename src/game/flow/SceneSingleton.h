@@ -21,7 +21,7 @@ public:
     static T* Instance() {
         if (T* live = instance.Get()) return live;
         instance.Reset(Find());
-        if (!instance) sw::Log::Error(TypeFullName() + " をアタッチしているGameObjectはありません");
+        if (!instance) sw::Log::Error("No GameObject has " + TypeFullName() + " attached");
         return instance.Get();
     }
 

@@ -19,7 +19,7 @@ TEST_F(AnimatorControllerTest, MalformedControllersLogWhereAndDisableTheAnimator
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"{\"states\": [", "animators/Bad.json: malformed JSON"},
+        {"{\"states\": [", "animators/Bad.json: /states/0: malformed JSON"},
         {"[]", "animators/Bad.json: /: expected an object for an animator controller"},
         {R"({"states": []})", "animators/Bad.json: /states: expected a non-empty array"},
         {R"({"states": [{"name": "S", "clip": "Nope"}]})",

@@ -95,6 +95,7 @@ protected:
               "Target":"Player/Root","Peer":"#p","Object":"World"}],
              "children":[{"name":"Root"}]},
             {"name":"World","template":"Tree"}]})");
+        assets.Write("prefabs/Cracked.json", R"({"name":)");
         assets.Write("settings/Shop.json",
                      R"({"Items":[{"Id":"BREAD_01","Price":0}],"Default":"Sour"})");
     }
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ContentErrors,
     ::testing::Values(
         ErrorCase{"missing", "", "scenes/Bad.json: file not found"},
-        ErrorCase{"malformed", R"({"objects":[)", "scenes/Bad.json: malformed JSON"},
+        ErrorCase{"malformed", R"({"objects":[)", "scenes/Bad.json: /objects/0: malformed JSON"},
         ErrorCase{"unknownType", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
                   "scenes/Bad.json: /objects/0/components/0/type: unknown component type \"Nope\""},
         ErrorCase{
@@ -201,12 +202,68 @@ INSTANTIATE_TEST_SUITE_P(
                   "/objects/0/template: cannot load template \"Ghost\""},
         ErrorCase{"badTemplateField",
                   R"({"objects":[{"components":[{"type":"Sample","Spawn":"Ghost"}]}]})",
-                  "/objects/0/components/0/Spawn: no template named \"Ghost\""},
+                  "/objects/0/components/0/Spawn: cannot load template \"Ghost\": "
+                  "prefabs/Ghost.json: file not "
+                  "found"},
+        ErrorCase{"brokenTemplateField",
+                  R"({"objects":[{"components":[{"type":"Sample","Spawn":"Cracked"}]}]})",
+                  "scenes/Bad.json: /objects/0/components/0/Spawn: cannot load template "
+                  "\"Cracked\": prefabs/Cracked.json: /name: malformed JSON at line 1, column 9"},
         ErrorCase{"escapingName", R"({"objects":[{"template":"../../etc/passwd"}]})",
                   "not a valid asset name"},
         ErrorCase{"unknownObjectKey", R"({"objects":[{"nmae":"A"}]})",
-                  "/objects/0/nmae: unknown key \"nmae\" of an object"}),
+                  "/objects/0/nmae: unknown key \"nmae\" of an object"},
+        ErrorCase{"numberBeyondDouble",
+                  R"({"objects":[{"components":[{"type":"Sample","Speed":1e400}]}]})",
+                  "scenes/Bad.json: /objects/0/components/0/Speed: line 1, column 53: the "
+                  "number 1e400 is too large"},
+        ErrorCase{"numberBeyondDoubleInAComment", R"({"objects":[],"comment":[-1e999]})",
+                  "scenes/Bad.json: /comment/0: line 1, column 26: the number -1e999"},
+        ErrorCase{"intBeyond32Bits",
+                  R"({"objects":[{"components":[{"type":"Sample","Count":2147483648}]}]})",
+                  "/objects/0/components/0/Count: expected an integer from -2147483648 to "
+                  "2147483647, got 2147483648"},
+        ErrorCase{"intBelow32Bits", R"({"objects":[{"layer":-2147483649}]})",
+                  "/objects/0/layer: expected an integer from -2147483648 to 2147483647, got "
+                  "-2147483649"},
+        ErrorCase{
+            "intInAListBeyond32Bits",
+            R"({"objects":[{"components":[{"type":"Sample","Numbers":[1,18446744073709551615]}]}]})",
+            "/Numbers/1: expected an integer from -2147483648 to 2147483647, got "
+            "18446744073709551615"},
+        ErrorCase{"floatBeyond32Bits",
+                  R"({"objects":[{"components":[{"type":"Sample","Offset":[0,1e39,0]}]}]})",
+                  "/Offset/1: expected a number within the range of a 32-bit float, got 1e+39"},
+        ErrorCase{
+            "enumBeyond64Bits",
+            R"({"objects":[{"components":[{"type":"Sample","Taste":18446744073709551615}]}]})",
+            "/Taste: no enumeration member has the value 18446744073709551615"}),
     [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+// Each level of "children" is three JSON levels; past the limit the reader stops with an
+// error instead of recursing until the stack runs out.
+std::string NestedChildren(int depth) {
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) text += R"({"children":[)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(ContentTest, DeeplyNestedContentIsAnErrorNotACrash) {
+    assets.Write("scenes/Deep.json", NestedChildren(20000));
+    sw::LogCapture log;
+    EXPECT_EQ(engine.scenes().LoadScene("Deep", sw::LoadSceneMode::Additive), nullptr);
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_NE(log.Records()[0].text.find("scenes/Deep.json: /objects/0/children/0/children/0/"),
+              std::string::npos)
+        << log.Records()[0].text.substr(0, 200);
+    EXPECT_NE(log.Records()[0].text.find("nested more than 100 levels deep"), std::string::npos);
+
+    assets.Write("scenes/Deep.json", NestedChildren(32));
+    sw::Content::ClearCaches();
+    EXPECT_NE(engine.scenes().LoadScene("Deep", sw::LoadSceneMode::Additive), nullptr)
+        << "a hierarchy 32 objects deep is within the limit";
+}
 
 TEST_F(ContentTest, ErrorsInsideATemplateNameTheTemplateFile) {
     assets.Write("prefabs/Broken.json", R"({"components":[{"type":"Sample","Speed":[1]}]})");

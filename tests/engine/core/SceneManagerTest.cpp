@@ -60,13 +60,38 @@ TEST_F(SceneManagerTest, AsyncLoadsCompleteOnLaterFramesOneAfterTheOther) {
     EXPECT_EQ(scenes.GetSceneByName("Stage_1"), nullptr);
 }
 
+TEST_F(SceneManagerTest, TheFirstSceneComesFromTheBuildListAndEveryFailureNamesTheFile) {
+    ASSERT_NE(scenes.LoadFirstScene(), nullptr);
+    EXPECT_EQ(scenes.GetActiveScene()->name(), "Loading");
+
+    const struct {
+        const char* list;
+        const char* error;
+    } cases[] = {
+        {"[]", "scenes/BuildList.json: names no scene"},
+        {"[7]", "scenes/BuildList.json: /0: expected a string, got an integer"},
+        {R"(["Ghost"])", "scenes/Ghost.json: file not found"},
+    };
+    for (const auto& c : cases) {
+        assets.Write("scenes/BuildList.json", c.list);
+        sw::Content::ClearCaches();
+        sw::LogCapture log;
+        const int errorsBefore = sw::Content::ErrorsReported();
+        EXPECT_EQ(scenes.LoadFirstScene(), nullptr) << c.list;
+        ASSERT_EQ(log.Records().size(), 1u) << c.list;
+        EXPECT_EQ(log.Records()[0].text.rfind(c.error, 0), 0u) << log.Records()[0].text;
+        EXPECT_EQ(sw::Content::ErrorsReported(), errorsBefore + 1) << "counted as a content error";
+    }
+}
+
 TEST_F(SceneManagerTest, ScenesOutsideTheBuildListOrMissingFail) {
     assets.Write("scenes/Secret.json", R"({"objects":[]})");
     sw::LogCapture log;
     EXPECT_EQ(scenes.LoadScene("Secret"), nullptr);
     EXPECT_TRUE(
         log.Contains(sw::LogLevel::Error,
-                     "Scene 'Secret' couldn't be loaded because it is not in the build list"));
+                     "Scene 'Secret' couldn't be loaded because it is not in the build list "
+                     "(scenes/BuildList.json)"));
     auto op = scenes.LoadSceneAsync("Nowhere", sw::LoadSceneMode::Additive);
     engine.Step(kDt);
     EXPECT_TRUE(op->isDone());

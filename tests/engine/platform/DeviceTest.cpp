@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/SystemLanguage.h"
 
@@ -138,6 +139,23 @@ TEST(DesktopDevice, StoredIdIsCreatedOnceAndStableAcrossRuns) {
     EXPECT_EQ(first.DeviceUniqueIdentifier(), id);
     EXPECT_EQ(StoredIdDevice(file).DeviceUniqueIdentifier(), id);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST(DesktopDevice, TheStoredIdLivesInTheDataFolderInUse) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    const auto home = dir.path() / "home";
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv homeVar("HOME", home.c_str());
+    sw::DataDirectory::SetCommandLineValue(data.string());
+    const std::string id = sw::DesktopDevice().DeviceUniqueIdentifier();
+    sw::DataDirectory::SetCommandLineValue("");
+    EXPECT_EQ(id.size(), 32u);
+    std::ifstream in(data / "device_id");
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, id);
+    EXPECT_FALSE(std::filesystem::exists(home)) << "nothing is written outside the data folder";
 }
 
 TEST(DesktopDevice, MalformedStoredIdIsReplaced) {

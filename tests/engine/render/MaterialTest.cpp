@@ -89,7 +89,7 @@ TEST_F(MaterialAssets, ErrorsNameTheFileAndPath) {
         {"BadFloat", "materials/BadFloat.json: /floats/_X: expected a number, got a string"},
         {"BadKey", "materials/BadKey.json: /shadr: unknown key \"shadr\" of a material"},
         {"BadSprite", "materials/BadSprite.json: /textures/_MainTex: cannot load sprite"},
-        {"BadJson", "materials/BadJson.json: malformed JSON"},
+        {"BadJson", "materials/BadJson.json: /floats: malformed JSON"},
     };
     sw::Engine engine;
     for (const auto& [name, expected] : cases) {

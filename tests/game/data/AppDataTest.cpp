@@ -98,4 +98,16 @@ TEST_F(AppDataTest, ARecordWithoutStoneNumTextKeepsTheDefault) {
     EXPECT_EQ(log.Count(sw::LogLevel::Error), 0u);
 }
 
+// A float field beyond a float's range would convert to an undefined value (and be written
+// back as null): the text is not a record the game wrote.
+TEST_F(AppDataTest, AVolumeBeyondAFloatMakesTheRecordUnreadable) {
+    store().SetString("AppData", R"({"id":"old","volume":1e300})");
+    sw::LogCapture log;
+    const AppData& app = AppData::Instance();
+    EXPECT_EQ(app.volume, 1.0f);
+    EXPECT_NE(app.id, "old");
+    EXPECT_TRUE(
+        log.ContainsSubstring(sw::LogLevel::Error, "Save data \"AppData\" is not readable"));
+}
+
 }  // namespace

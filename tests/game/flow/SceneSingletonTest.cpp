@@ -36,7 +36,7 @@ class AbsentSingleton : public SceneSingleton<AbsentSingleton> {};
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-const char* const kMissingProbe = "SingletonProbe をアタッチしているGameObjectはありません";
+const char* const kMissingProbe = "No GameObject has SingletonProbe attached";
 
 class SceneSingletonTest : public ::testing::Test {
 protected:
@@ -85,8 +85,7 @@ TEST_F(SceneSingletonTest, MissingInstanceIsLoggedAndNull) {
     EXPECT_EQ(SingletonProbe::Instance(), nullptr);
     EXPECT_TRUE(cap.Contains(sw::LogLevel::Error, kMissingProbe));
     EXPECT_EQ(AbsentSingleton::Instance(), nullptr);
-    EXPECT_TRUE(cap.Contains(sw::LogLevel::Error,
-                             "AbsentSingleton をアタッチしているGameObjectはありません"));
+    EXPECT_TRUE(cap.Contains(sw::LogLevel::Error, "No GameObject has AbsentSingleton attached"));
 
     // An inactive one is not found.
     auto* go = sw::GameObject::Create("Off");

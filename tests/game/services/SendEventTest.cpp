@@ -189,6 +189,22 @@ TEST_F(SendEventTest, TheLogAppendsOneValidObjectPerLine) {
     EXPECT_EQ(nlohmann::json::parse(lines[2])["parameters"]["value"], -3);
 }
 
+TEST_F(SendEventTest, ALogThatCannotBeWrittenSaysSoOnce) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    ASSERT_TRUE(SendEvent::SetLogFile("/dev/full"));
+    sw::LogCapture cap;
+    SendEvent::SendDadPlayReward("roulette_coin");
+    SendEvent::SendEarnVirtualCurrency("level_clear", 100);
+    EXPECT_EQ(cap.Count(sw::LogLevel::Error), 1u);
+    EXPECT_TRUE(
+        cap.ContainsSubstring(sw::LogLevel::Error, "Analytics log: cannot write to /dev/full"));
+
+    // A new log file starts afresh, and says so again when it too cannot be written.
+    ASSERT_TRUE(SendEvent::SetLogFile("/dev/full"));
+    SendEvent::SendDadPlayReward("roulette_coin");
+    EXPECT_EQ(cap.Count(sw::LogLevel::Error), 2u);
+}
+
 TEST_F(SendEventTest, AFileThatCannotBeOpenedLeavesTheLogOff) {
     sw::LogCapture cap;
     const std::filesystem::path bad = file_.parent_path() / "no-such-folder-sw" / "events.jsonl";
