@@ -23,6 +23,9 @@ struct WindowedAppOptions {
     WindowOptions window;
     int frames = 0;          // stop after this many frames; 0: when the window closes
     std::string screenshot;  // a PNG of the last frame, when set (with `frames`)
+    // Frames back to back, without vsync or pacing, each stepping the game by exactly
+    // 1/kDefaultFrameRate: a soak or a benchmark plays as fast as the machine draws.
+    bool unpaced = false;
 };
 
 // The windowed game's frame loop: SDL events into the engine's input, one engine step per
