@@ -414,8 +414,12 @@ def dumps(doc):
                   lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
 
 
-def material(color, shader="Standard"):
-    return {"shader": shader, "color": color}
+def material(color, shader="Standard", look=None):
+    doc = {"shader": shader}
+    if look:
+        doc["look"] = look
+    doc["color"] = color
+    return doc
 
 
 def main():
@@ -435,10 +439,10 @@ def main():
         write("scenes/%s.json" % name, course_scene(stage_id, blocks, foods, OBSTACLES[name]))
     write("scenes/Stage_Blank.json", blank_scene(len(ORDER) + 1))
 
-    # The "Stage/Ground" look draws tiles and bright edges on the course boxes.
-    write("materials/Stage/Ground.json", material("#EAD9B2", "Stage/Ground"))
-    write("materials/Stage/GroundAlt.json", material("#DCC597", "Stage/Ground"))
-    write("materials/Stage/GoalFloor.json", material("#F2B84B", "Stage/Ground"))
+    # The "tiles" look draws tiles and bright edges on the course boxes.
+    write("materials/Stage/Ground.json", material("#EAD9B2", "Stage/Ground", "tiles"))
+    write("materials/Stage/GroundAlt.json", material("#DCC597", "Stage/Ground", "tiles"))
+    write("materials/Stage/GoalFloor.json", material("#F2B84B", "Stage/Ground", "tiles"))
     write("materials/Stage/Face.json", material("#F5C9A0"))
     write("materials/Stage/Mouth.json", material("#7A2633"))
 
