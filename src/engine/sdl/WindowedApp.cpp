@@ -120,6 +120,7 @@ bool WindowedApp::PumpEvents(Engine& engine) {
 int WindowedApp::Draw() {
     const glm::ivec2 pixels = window_->drawableSize();
     if (pixels.x <= 0 || pixels.y <= 0) return 0;  // minimised
+    window_->WaitForPresentedFrame();
     scene_->Render(pixels, SceneRenderer::Cameras::World);
     int drawCalls = scene_->stats().drawCalls;
     ui_->Render(pixels);
