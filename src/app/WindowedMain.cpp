@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", launch.levels, "With --autoplay: goals to reach before ending")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--stats", launch.stats,
-                 "Print resident memory and live GPU objects as each cleared level ends, and "
-                 "at exit frame times (median, 99th percentile), draw calls and peak memory, "
-                 "to standard error");
+                 "Print to standard error, with --autoplay, resident memory and live GPU "
+                 "objects as each cleared level ends; at exit, frame times (median, 99th "
+                 "percentile), draw calls and peak memory");
     cli.add_option("--seed", launch.seed, "Seed of the shared random generator");
     std::string dataDir;
     cli.add_option("--data-dir", dataDir,
