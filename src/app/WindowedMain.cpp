@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Prefs.h"
 #include "engine/sdl/FrameStats.h"
+#include "engine/sdl/GpuObjects.h"
 #include "engine/sdl/WindowedApp.h"
 
 namespace {
@@ -40,7 +42,15 @@ int StatusOf(HeadlessGame::Result result) {
 
 void PrintStats(const sw::WindowedApp& app, const Launch& launch) {
     std::cerr << "stats: " << launch.app.window.width << "x" << launch.app.window.height << "\n"
-              << app.stats().Summary();
+              << app.stats().Summary() << sw::GpuObjects::Summary() << "\n";
+}
+
+// Memory as each cleared level ends, so growth over a session shows level by level.
+void PrintLevelStats(int level) {
+    char text[96];
+    std::snprintf(text, sizeof text, "stats: level %d: resident %.1f MiB, peak %.1f MiB; ", level,
+                  sw::FrameStats::ResidentMemoryMiB(), sw::FrameStats::PeakMemoryMiB());
+    std::cerr << text << sw::GpuObjects::Summary() << "\n";
 }
 
 // The player plays: the first scene of the build list, frames until the window closes.
@@ -76,13 +86,22 @@ int AutoplayInWindow(const Launch& launch) {
     int status = 0;
     {
         HeadlessGame* running = nullptr;
+        int sampled = 0;
+        const auto sampleLevels = [&] {
+            if (!launch.stats) return;
+            for (; sampled < running->Goals(); ++sampled) PrintLevelStats(sampled + 1);
+        };
         HeadlessGame::Options options;
         options.levels = launch.levels;
-        options.afterStep = [&] { return app->AfterStep(running->engine()); };
+        options.afterStep = [&] {
+            sampleLevels();
+            return app->AfterStep(running->engine());
+        };
         HeadlessGame game(options, std::cout);
         running = &game;
         app->Attach(game.engine());
         const int played = StatusOf(game.Play());
+        sampleLevels();
         const int shown = app->Finish();
         status = played != 0 ? played : shown;
     }
@@ -117,6 +136,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", window.fullscreen, "Fill the screen");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display (frames are still paced)");
+    cli.add_flag("--unpaced", launch.app.unpaced,
+                 "Run frames back to back, each a fixed 1/60 s step (soaks, benchmarks)");
     CLI::Option* frames = cli.add_option("--frames", launch.app.frames,
                                          "Quit after this many frames (0: when closed)")
                               ->check(CommandLine::WholeNumber(0));
@@ -126,8 +147,9 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", launch.levels, "With --autoplay: goals to reach before ending")
         ->check(CommandLine::WholeNumber(1));
     cli.add_flag("--stats", launch.stats,
-                 "At exit, print frame times (median, 99th percentile), draw calls and peak "
-                 "memory to standard error");
+                 "Print to standard error, with --autoplay, resident memory and live GPU "
+                 "objects as each cleared level ends; at exit, frame times (median, 99th "
+                 "percentile), draw calls and peak memory");
     cli.add_option("--seed", launch.seed, "Seed of the shared random generator");
     std::string dataDir;
     cli.add_option("--data-dir", dataDir,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -66,6 +68,31 @@ TEST(WindowedAppTest, RunsFramesAndSavesTheLastOne) {
     EXPECT_EQ(w, 120);
     EXPECT_EQ(h, 200);
     stbi_image_free(png);
+}
+
+// Unpaced, every frame steps the game by exactly 1/60 s however fast the machine draws.
+TEST(WindowedAppTest, UnpacedFramesStepTheGameByAFixedSixtieth) {
+    sw::WindowedAppOptions options;
+    options.window.width = 64;
+    options.window.height = 64;
+    options.frames = 5;
+    options.unpaced = true;
+    std::string error;
+    std::vector<float> deltas;
+    {
+        auto app = sw::WindowedApp::Create(options, error);
+        ASSERT_TRUE(app) << error;
+        sw::Engine engine;
+        app->Attach(engine);
+        engine.AddHook(sw::FramePhase::EndOfFrame,
+                       [&] { deltas.push_back(sw::Time::unscaledDeltaTime()); });
+        EXPECT_EQ(app->Run(engine), 0);
+        EXPECT_FALSE(app->window().vsync());
+    }
+    RenderEnvironment::window().MakeCurrent();
+    sw::Platform::ResetToDefaults();
+    ASSERT_EQ(deltas.size(), 5u);
+    for (float d : deltas) EXPECT_FLOAT_EQ(d, 1.0f / 60.0f);
 }
 
 TEST(WindowedAppTest, StopsWhenTheGameQuits) {

@@ -860,13 +860,17 @@ def generate():
         TOOL, [rel(__file__)])
     write_json("scenes/BuildList.json", {"scenes": scenes}, TOOL, src(registry_path))
 
-    # The "Stage/Ground" look draws tiles and bright edges on the course boxes.
-    for name, color, shader in (("Ground", "#EAD9B2", "Stage/Ground"),
-                                ("GroundAlt", "#DCC597", "Stage/Ground"),
-                                ("GoalFloor", "#F2B84B", "Stage/Ground"),
-                                ("Face", "#F5C9A0", "Standard"), ("Mouth", "#7A2633", "Standard")):
-        write_json("materials/Stage/%s.json" % name, {"shader": shader, "color": color}, TOOL,
-                   [rel(__file__)])
+    # The "tiles" look draws tiles and bright edges on the course boxes.
+    for name, color, shader, look in (("Ground", "#EAD9B2", "Stage/Ground", "tiles"),
+                                      ("GroundAlt", "#DCC597", "Stage/Ground", "tiles"),
+                                      ("GoalFloor", "#F2B84B", "Stage/Ground", "tiles"),
+                                      ("Face", "#F5C9A0", "Standard", None),
+                                      ("Mouth", "#7A2633", "Standard", None)):
+        doc = {"shader": shader}
+        if look:
+            doc["look"] = look
+        doc["color"] = color
+        write_json("materials/Stage/%s.json" % name, doc, TOOL, [rel(__file__)])
 
     block_ref = lambda n: BLOCK_DIR + "/" + n
     write_json("settings/StageBlockSetting.json", {

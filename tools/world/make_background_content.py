@@ -21,12 +21,12 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ass
 
 WASH = {"_ADDColor": [1, 1, 1, 0]}
 MATERIALS = {
-    # "World/Sea" and "World/Lava" animate their surface; "World/Cloud" is soft-lit.
-    "World/Sea": {"shader": "World/Sea", "color": "#2A93E0"},
-    "World/SeaFoam": {"shader": "Unlit/AddColor", "color": "#E8F6FF"},
-    "World/Sky": {"shader": "Unlit/AddColor", "color": "#A9D8FF"},
-    "World/Cloud": {"shader": "World/Cloud", "color": "#FFFFFF"},
-    "World/Lava": {"shader": "World/Lava", "color": "#F0521A"},
+    # The sea and the lava animate their surface; clouds are soft-lit.
+    "World/Sea": {"shader": "World/Sea", "look": "water", "color": "#2A93E0"},
+    "World/SeaFoam": {"shader": "Unlit/AddColor", "look": "unlit", "color": "#E8F6FF"},
+    "World/Sky": {"shader": "Unlit/AddColor", "look": "unlit", "color": "#A9D8FF"},
+    "World/Cloud": {"shader": "World/Cloud", "look": "soft", "color": "#FFFFFF"},
+    "World/Lava": {"shader": "World/Lava", "look": "magma", "color": "#F0521A"},
     "World/LavaCrust": {"shader": "Standard", "color": "#4A2A22"},
 }
 

@@ -14,7 +14,12 @@ namespace sw {
 
 enum class BlendMode { Opaque, Transparent, Additive };
 
-// A shader name plus the named values its shader reads ("_Color", "_ADDColor",
+// How the renderer shades a surface: lit (highlight from "_Glossiness" and "_Metallic"),
+// flat colour, animated water or magma, soft-lit (no shadow, no highlight), tiles with
+// bright edges, or warning stripes.
+enum class SurfaceLook { Lit, Unlit, Water, Magma, Soft, Tiles, Stripes };
+
+// A shader name, a look, plus the named values its shader reads ("_Color", "_ADDColor",
 // "_RangeCenter", ...). A material has a property when its asset declares it or code set
 // it; the game checks HasProperty before writing optional ones. Lookups take the name as
 // a view and walk a short list, so per-frame writes allocate nothing once a property exists.
@@ -41,6 +46,7 @@ public:
 
     BlendMode blend = BlendMode::Opaque;
     bool doubleSided = false;
+    SurfaceLook look = SurfaceLook::Lit;
 
     bool HasProperty(std::string_view name) const { return Find(name) != nullptr; }
     // A missing property reads as zero (clear colour, 0, zero vector, no texture).
@@ -95,3 +101,7 @@ struct JsonReader<std::vector<std::shared_ptr<Material>>> {
 
 SW_ENUM_NAMES(sw::BlendMode, {"opaque", sw::BlendMode::Opaque},
               {"transparent", sw::BlendMode::Transparent}, {"additive", sw::BlendMode::Additive})
+SW_ENUM_NAMES(sw::SurfaceLook, {"lit", sw::SurfaceLook::Lit}, {"unlit", sw::SurfaceLook::Unlit},
+              {"water", sw::SurfaceLook::Water}, {"magma", sw::SurfaceLook::Magma},
+              {"soft", sw::SurfaceLook::Soft}, {"tiles", sw::SurfaceLook::Tiles},
+              {"stripes", sw::SurfaceLook::Stripes})

@@ -18,9 +18,9 @@ MaterialLibrary& Detached() {
 [[maybe_unused]] const bool g_clearRegistered =
     (Content::RegisterCacheClear([] { MaterialLibrary::Clear(); }), true);
 
-const std::vector<std::string> kMaterialKeys = {"shader",  "blend",    "doubleSided",
-                                                "color",   "colors",   "floats",
-                                                "vectors", "textures", "comment"};
+const std::vector<std::string> kMaterialKeys = {"shader",   "look",   "blend",  "doubleSided",
+                                                "color",    "colors", "floats", "vectors",
+                                                "textures", "comment"};
 
 template <typename Fn>
 void ForEachEntry(const Json& j, const char* key, ReadContext& ctx, Fn&& fn) {
@@ -57,6 +57,10 @@ std::shared_ptr<Material> MaterialLibrary::Parse(const std::string& name, const 
         JsonReader<std::string>::Read(shader, *it, ctx);
         if (shader.empty()) ctx.Fail("a material needs a shader name");
         m->SetShader(shader);
+    }
+    if (auto it = j.find("look"); it != j.end()) {
+        PathScope s(ctx, "look");
+        JsonReader<SurfaceLook>::Read(m->look, *it, ctx);
     }
     if (auto it = j.find("blend"); it != j.end()) {
         PathScope s(ctx, "blend");

@@ -30,6 +30,11 @@ void FramePacer::SetDisplayPaced(bool displayPaced) {
 
 double FramePacer::EndFrame() {
     Clock::time_point now = Clock::now();
+    if (unpaced_) {
+        const double seconds = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        return seconds;
+    }
     if (!pacing_) {
         if (now - last_ < period_ / 2) {
             if (++fastFrames_ >= kFastFramesBeforePacing) {

@@ -20,8 +20,12 @@ public:
     // Whether the pacer sleeps: on without vsync, and once vsync proved ineffective.
     bool pacing() const { return pacing_; }
     void SetDisplayPaced(bool displayPaced);
+    // Unpaced, frames run back to back whatever the display does (soaks, benchmarks).
+    void SetUnpaced(bool unpaced) { unpaced_ = unpaced; }
+    bool unpaced() const { return unpaced_; }
 
-    // Ends a frame: sleeps if pacing, and returns the seconds since the previous call.
+    // Ends a frame: sleeps if pacing (never when unpaced), and returns the seconds since the
+    // previous call.
     double EndFrame();
 
 private:
@@ -30,6 +34,7 @@ private:
     Clock::time_point last_;
     Clock::time_point deadline_;
     bool pacing_ = true;
+    bool unpaced_ = false;
     int fastFrames_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/FrameStats.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,18 @@ double FrameStats::PeakMemoryMiB() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
+}
+
+double FrameStats::ResidentMemoryMiB() {
+    // statm's second field: resident pages.
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0.0;
+    long long size = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    std::fclose(statm);
+    if (!read) return 0.0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
 }
 
 std::string FrameStats::Summary() const {

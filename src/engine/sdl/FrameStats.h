@@ -26,6 +26,8 @@ public:
 
     // Peak resident memory of the process so far, in MiB.
     static double PeakMemoryMiB();
+    // Resident memory of the process now, in MiB; 0 where the system does not say.
+    static double ResidentMemoryMiB();
     // A short multi-line summary for the console.
     std::string Summary() const;
 

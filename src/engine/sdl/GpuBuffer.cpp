@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/sdl/GpuObjects.h"
+
 namespace sw {
 
 namespace {
@@ -14,10 +16,13 @@ GLenum Target(GpuBuffer::Kind kind) {
 
 GpuBuffer::GpuBuffer(Kind kind, Usage usage) : kind_(kind), usage_(usage) {
     glGenBuffers(1, &buffer_);
+    GpuObjects::AddBuffer(1);
 }
 
 GpuBuffer::~GpuBuffer() {
     if (buffer_) glDeleteBuffers(1, &buffer_);
+    GpuObjects::AddBuffer(-1);
+    GpuObjects::AddBufferBytes(-static_cast<int64_t>(capacity_));
 }
 
 void GpuBuffer::Bind() const {
@@ -28,6 +33,7 @@ void GpuBuffer::Upload(const void* data, size_t bytes) {
     const GLenum target = Target(kind_);
     const GLenum usage = usage_ == Usage::Static ? GL_STATIC_DRAW : GL_STREAM_DRAW;
     glBindBuffer(target, buffer_);
+    const size_t previous = capacity_;
     if (usage_ == Usage::Static)
         capacity_ = bytes;
     else if (bytes > capacity_)
@@ -37,6 +43,8 @@ void GpuBuffer::Upload(const void* data, size_t bytes) {
     glBufferData(target, static_cast<GLsizeiptr>(capacity_), nullptr, usage);
     if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     size_ = bytes;
+    GpuObjects::AddBufferBytes(static_cast<int64_t>(capacity_) - static_cast<int64_t>(previous));
+    GpuObjects::AddUploaded(static_cast<int64_t>(bytes));
 }
 
 }  // namespace sw

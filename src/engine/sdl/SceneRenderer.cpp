@@ -28,8 +28,6 @@ namespace {
 constexpr const char* kAddColor = "_ADDColor";
 constexpr const char* kGlossiness = "_Glossiness";
 constexpr const char* kMetallic = "_Metallic";
-// Freed meshes give their buffers back this often.
-constexpr int64_t kSweepEveryFrames = 120;
 constexpr int kShadowMapSize = 2048;
 constexpr int kShadowUnit = 0;
 constexpr int kMainTexUnit = 1;
@@ -45,16 +43,9 @@ constexpr uint32_t kColour = 11;
 constexpr uint32_t kAddColour = 12;
 constexpr uint32_t kParams = 13;
 
-enum Look { kLit = 0, kUnlit = 1, kSea = 2, kLava = 3, kCloud = 4, kGround = 5, kHazard = 6 };
-
-float LookOf(const std::string& shader) {
-    if (shader == "Stage/Ground") return kGround;
-    if (shader == "World/Hazard") return kHazard;
-    if (shader == "World/Sea") return kSea;
-    if (shader == "World/Lava") return kLava;
-    if (shader == "World/Cloud") return kCloud;
-    if (shader.starts_with("Unlit")) return kUnlit;
-    return kLit;
+// The lit shader's look index (its params.x).
+float LookOf(SurfaceLook look) {
+    return static_cast<float>(look);
 }
 
 glm::vec3 Rgb(const Color& c) {
@@ -143,9 +134,13 @@ SceneRenderer::~SceneRenderer() = default;
 
 GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end() && !it->second.owner.expired()) return it->second.gpu.get();
+    if (it != meshes_.end() && !it->second.owner.expired()) {
+        it->second.drawnFrame = frames_;
+        return it->second.gpu.get();
+    }
     CachedMesh entry;
     entry.owner = mesh;
+    entry.drawnFrame = frames_;
     const uint64_t key = ContentsHash(*mesh);
     auto same = byContents_.find(key);
     if (same != byContents_.end()) entry.gpu = same->second.lock();
@@ -182,7 +177,11 @@ const Texture2D* SceneRenderer::TextureFor(const std::string& spriteName) {
 
 void SceneRenderer::SweepCache() {
     std::erase_if(textures_, [](const auto& e) { return e.second.sprite.expired(); });
-    std::erase_if(meshes_, [](const auto& e) { return e.second.owner.expired(); });
+    // Invalid meshes stay known, so each is reported once.
+    const int64_t since = frames_ - kSweepEveryFrames;
+    std::erase_if(meshes_, [since](const auto& e) {
+        return e.second.owner.expired() || (e.second.gpu && e.second.drawnFrame < since);
+    });
     std::erase_if(byContents_, [](const auto& e) { return e.second.expired(); });
 }
 
@@ -219,7 +218,7 @@ void SceneRenderer::Collect(const Camera& camera) {
                 const bool opaque = m->blend == BlendMode::Opaque;
                 const std::string& sprite = m->GetTexture(Material::kMainTexture);
                 items_.push_back({gpu, s, model, colour, wash,
-                                  glm::vec4(LookOf(m->shader()), receives, m->GetFloat(kGlossiness),
+                                  glm::vec4(LookOf(m->look), receives, m->GetFloat(kGlossiness),
                                             m->GetFloat(kMetallic)),
                                   depth, m->blend, m->doubleSided, mirrored, casts && opaque,
                                   sprite.empty() ? nullptr : TextureFor(sprite)});
@@ -267,7 +266,7 @@ void SceneRenderer::CollectPaint(const Camera& camera, const glm::vec3& eye,
             model = glm::scale(model, glm::vec3(radius, radius * 0.45f, radius));
             const float depth = glm::dot(at - eye, forward);
             items_.push_back({drop, 0, model, mark.color.ToVec4(), glm::vec4(0.0f),
-                              glm::vec4(kLit, 1.0f, 0.6f, 0.0f), depth,
+                              glm::vec4(LookOf(SurfaceLook::Lit), 1.0f, 0.6f, 0.0f), depth,
                               mark.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque,
                               false, false, false, nullptr});
         }

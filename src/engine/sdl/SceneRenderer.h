@@ -32,22 +32,27 @@ class Camera;
 // "_ADDColor" wash (the colour mixed over the result by its alpha), and the paint marks of
 // the paint targets as drops of their colour.
 //
-// The material's shader picks the look: "Standard" is lit, "Unlit/..." is flat colour,
-// "World/Sea" and "World/Lava" are animated water and magma, "World/Cloud" is soft-lit,
-// "Stage/Ground" is lit course ground (tiles, bright edges), "World/Hazard" is lit with
-// warning stripes. "_Glossiness" and "_Metallic" shape the highlight.
+// The material's look picks the shading (SurfaceLook: lit, flat colour, animated water or
+// magma, soft-lit, tiles with bright edges, warning stripes). "_Glossiness" and "_Metallic"
+// shape the highlight.
 // A transparent material with nothing visible (clear colour, no wash) is not drawn.
 //
 // Meshes are uploaded on first sight and cached by identity (a weak reference tells a
 // freed mesh from a new one at the same address); meshes with the same contents share one
 // upload, so per-object copies of one model still batch. An edited per-filter copy is not
-// re-uploaded. Opaque draws are grouped by mesh, sub-mesh and face state and drawn
-// instanced (model matrix and material colours per instance), so a hundred equal boxes
-// cost one draw call whatever their colours. Transparent and additive draws go after,
-// back to front, merged only where neighbours share a mesh. Shadows and fog belong to the
-// main camera's view; other cameras (models shown on a panel) see plain lit meshes.
+// re-uploaded. An upload lives while something draws it: at each sweep (every
+// kSweepEveryFrames) one whose mesh is gone or that nothing drew since the last sweep is
+// freed, so what the GPU holds follows the scene, not every model ever shown. Opaque draws are
+// grouped by mesh, sub-mesh and face state and drawn instanced (model matrix and material colours
+// per instance), so a hundred equal boxes cost one draw call whatever their colours. Transparent
+// and additive draws go after, back to front, merged only where neighbours share a mesh. Shadows
+// and fog belong to the main camera's view; other cameras (models shown on a panel) see plain lit
+// meshes.
 class SceneRenderer {
 public:
+    // Frames between sweeps of uploads nothing drew.
+    static constexpr int64_t kSweepEveryFrames = 120;
+
     struct Stats {
         int cameras = 0;          // cameras drawn, this frame
         int drawCalls = 0;        // scene pass (meshes and paint), this frame
@@ -101,6 +106,7 @@ private:
     struct CachedMesh {
         std::weak_ptr<const Mesh> owner;
         std::shared_ptr<GpuMesh> gpu;  // null: the mesh is invalid (reported once)
+        int64_t drawnFrame = 0;
     };
     struct Item {
         GpuMesh* mesh;

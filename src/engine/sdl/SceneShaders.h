@@ -40,8 +40,8 @@ void main() {
 }
 )";
 
-// Looks: 0 lit, 1 unlit, 2 sea, 3 lava, 4 cloud, 5 course ground (tiles with bright
-// edges), 6 hazard (warning stripes). Params: look, receives shadows, glossiness, metallic.
+// Looks, as SurfaceLook counts them: 0 lit, 1 unlit, 2 water, 3 magma, 4 soft-lit, 5 tiles
+// with bright edges, 6 warning stripes. Params: look, receives shadows, glossiness, metallic.
 inline constexpr const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -88,7 +88,7 @@ float Shadow() {
     return sum / 9.0;
 }
 
-vec3 Sea(vec3 base) {
+vec3 Water(vec3 base) {
     vec2 p = v_world.xz;
     float t = u_time;
     float w = sin(p.x * 0.21 + p.y * 0.13 + t * 1.1) + sin(p.x * -0.17 + p.y * 0.29 - t * 0.8)
@@ -99,7 +99,7 @@ vec3 Sea(vec3 base) {
     return mix(c, vec3(0.93, 0.98, 1.0), crest * 0.55);
 }
 
-vec3 Lava(vec3 base) {
+vec3 Magma(vec3 base) {
     vec2 p = v_world.xz * 0.09;
     float t = u_time * 0.25;
     float n = Noise(p + vec2(t, -t * 0.6)) * 0.6 + Noise(p * 2.7 - vec2(t * 1.3, t)) * 0.4;
@@ -110,7 +110,7 @@ vec3 Lava(vec3 base) {
 }
 
 // Tiles of two tones on top, a bright rim along the edges of each face, darker sides.
-vec3 Ground(vec3 base, vec3 n) {
+vec3 Tiles(vec3 base, vec3 n) {
     vec2 cell = floor(v_world.xz / 2.5);
     float checker = mod(cell.x + cell.y, 2.0);
     vec3 c = base * (0.97 + 0.045 * checker);
@@ -123,7 +123,7 @@ vec3 Ground(vec3 base, vec3 n) {
     return mix(c, vec3(1.0, 0.97, 0.9), edge * 0.7);
 }
 
-vec3 Hazard(vec3 base) {
+vec3 Stripes(vec3 base) {
     float s = fract((v_world.x + v_world.y + v_world.z) * 1.6);
     return mix(base, vec3(0.12, 0.1, 0.1), step(0.5, s));
 }
@@ -143,17 +143,17 @@ void main() {
     if (look == 1) {
         colour = albedo;
     } else if (look == 2) {
-        colour = Sea(albedo);
+        colour = Water(albedo);
     } else if (look == 3) {
-        colour = Lava(albedo);
+        colour = Magma(albedo);
     } else {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         float shadow = v_params.y > 0.5 ? mix(1.0, Shadow(), u_shadowStrength) : 1.0;
         float ndl = dot(n, u_toLight);
         vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-        if (look == 5) albedo = Ground(albedo, n);
-        if (look == 6) albedo = Hazard(albedo);
+        if (look == 5) albedo = Tiles(albedo, n);
+        if (look == 6) albedo = Stripes(albedo);
         if (look == 4) {
             colour = albedo * (ambient + u_light * (0.55 + 0.45 * max(ndl, 0.0)));
         } else {

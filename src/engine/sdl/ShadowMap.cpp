@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/sdl/GpuObjects.h"
+
 namespace sw {
 
 std::unique_ptr<ShadowMap> ShadowMap::Create(int size, std::string& error) {
@@ -10,6 +12,8 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(int size, std::string& error) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenTextures(1, &map->texture_);
+    GpuObjects::AddTexture(1);
+    GpuObjects::AddTextureBytes(int64_t{4} * size * size);  // 24-bit depth takes 4 bytes
     glBindTexture(GL_TEXTURE_2D, map->texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
@@ -38,6 +42,8 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(int size, std::string& error) {
 ShadowMap::~ShadowMap() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
+    GpuObjects::AddTexture(-1);
+    GpuObjects::AddTextureBytes(-int64_t{4} * size_ * size_);
 }
 
 void ShadowMap::BeginWrite() const {

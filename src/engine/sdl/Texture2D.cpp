@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/sdl/GpuObjects.h"
+
 namespace sw {
 
 namespace {
@@ -14,10 +16,14 @@ GLenum PixelFormat(Texture2D::Format f) {
 int BytesPerTexel(Texture2D::Format f) {
     return f == Texture2D::Format::R8 ? 1 : 4;
 }
+int64_t Bytes(Texture2D::Format f, glm::ivec2 size) {
+    return static_cast<int64_t>(size.x) * size.y * BytesPerTexel(f);
+}
 }  // namespace
 
 Texture2D::Texture2D(Format format, int width, int height, Filter filter) : format_(format) {
     glGenTextures(1, &texture_);
+    GpuObjects::AddTexture(1);
     glBindTexture(GL_TEXTURE_2D, texture_);
     const GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -29,9 +35,12 @@ Texture2D::Texture2D(Format format, int width, int height, Filter filter) : form
 
 Texture2D::~Texture2D() {
     if (texture_) glDeleteTextures(1, &texture_);
+    GpuObjects::AddTexture(-1);
+    GpuObjects::AddTextureBytes(-Bytes(format_, size_));
 }
 
 void Texture2D::Resize(int width, int height) {
+    GpuObjects::AddTextureBytes(Bytes(format_, {width, height}) - Bytes(format_, size_));
     size_ = {width, height};
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormat(format_)), width, height, 0,
@@ -47,6 +56,7 @@ void Texture2D::Upload(int x, int y, int width, int height, const uint8_t* texel
                     texels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    GpuObjects::AddUploaded(static_cast<int64_t>(width) * height * BytesPerTexel(format_));
 }
 
 void Texture2D::Bind(int unit) const {

@@ -200,9 +200,12 @@ void UiRenderer::AddText(const Text& text, const Canvas::DrawItem& item) {
 
 UiRenderer::SpriteTexture* UiRenderer::SpriteFor(const std::string& name) {
     auto it = sprites_.find(name);
-    if (it != sprites_.end() && (!it->second.texture || !it->second.sprite.expired()))
+    if (it != sprites_.end() && (!it->second.texture || !it->second.sprite.expired())) {
+        it->second.drawnFrame = frames_;
         return &it->second;
+    }
     SpriteTexture entry;
+    entry.drawnFrame = frames_;
     if (std::shared_ptr<const Sprite> sprite = SpriteLibrary::Find(name)) {  // logs when missing
         entry.sprite = sprite;
         entry.size = {sprite->width(), sprite->height()};
@@ -341,8 +344,17 @@ void UiRenderer::UploadAtlas() {
                          atlas_.pixels().data() + static_cast<size_t>(first) * size.x, size.x);
 }
 
+void UiRenderer::SweepSprites() {
+    // Missing sprites stay known (no texture), so each is reported once.
+    const int64_t since = frames_ - kSweepEveryFrames;
+    std::erase_if(sprites_, [since](const auto& e) {
+        return e.second.texture && (e.second.sprite.expired() || e.second.drawnFrame < since);
+    });
+}
+
 void UiRenderer::Render(glm::ivec2 pixels) {
     stats_ = {};
+    if (++frames_ % kSweepEveryFrames == 0) SweepSprites();
     vertexData_.clear();
     batches_.clear();
     if (!Engine::HasCurrent()) return;

@@ -30,9 +30,12 @@ class Text;
 // glyph atlas, at the canvas scale so glyphs are rasterised at the pixels they cover;
 // images are their sprite (or a plain rectangle) with horizontal, vertical and radial
 // fills; a sprite with a nine-slice border keeps its corners (rounded panels stay round). One
-// vertex upload per frame; a draw call per change of texture.
+// vertex upload per frame; a draw call per change of texture. A sprite's texture is freed
+// when no frame drew it between two sweeps (every kSweepEveryFrames).
 class UiRenderer {
 public:
+    static constexpr int64_t kSweepEveryFrames = 120;
+
     struct Stats {
         int drawCalls = 0;
         int quads = 0;  // glyphs and image pieces
@@ -67,6 +70,7 @@ private:
         std::unique_ptr<Texture2D> texture;  // null: no such sprite (reported once)
         glm::vec2 size{0};
         glm::vec4 border{0.0f};  // nine-slice: left, bottom, right, top, in sprite pixels
+        int64_t drawnFrame = 0;
     };
 
     explicit UiRenderer(std::shared_ptr<Font> font);
@@ -83,6 +87,7 @@ private:
                 glm::vec2 uvMax, const Color& colour);
     void Push(const glm::mat4& toScreen, glm::vec2 local, glm::vec2 uv, const uint8_t* colour);
     void UploadAtlas();
+    void SweepSprites();
 
     GlyphAtlas atlas_;
     Texture2D atlasTexture_;
@@ -102,6 +107,7 @@ private:
     std::vector<Vertex> vertexData_;
     std::vector<Batch> batches_;
     Stats stats_;
+    int64_t frames_ = 0;
 };
 
 }  // namespace sw

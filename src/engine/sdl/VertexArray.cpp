@@ -3,15 +3,18 @@
 #include <epoxy/gl.h>
 
 #include "engine/sdl/GpuBuffer.h"
+#include "engine/sdl/GpuObjects.h"
 
 namespace sw {
 
 VertexArray::VertexArray() {
     glGenVertexArrays(1, &vao_);
+    GpuObjects::AddVertexArray(1);
 }
 
 VertexArray::~VertexArray() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    GpuObjects::AddVertexArray(-1);
 }
 
 void VertexArray::Bind() const {

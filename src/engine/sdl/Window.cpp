@@ -103,6 +103,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+    // Otherwise the context takes its fence with it.
+    if (frameFence_ && SDL_GL_GetCurrentContext() == context_)
+        glDeleteSync(static_cast<GLsync>(frameFence_));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -162,6 +165,15 @@ void Window::MakeCurrent() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+    if (!frameFence_) frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void Window::WaitForPresentedFrame() {
+    if (!frameFence_) return;
+    auto fence = static_cast<GLsync>(frameFence_);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameFenceTimeoutNs);
+    glDeleteSync(fence);
+    frameFence_ = nullptr;
 }
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ struct WindowOptions {
 class Window {
 public:
     static constexpr int kMaxSide = 16384;
+    // The longest a wait for the presented frame lasts (a hung driver must not hang the game).
+    static constexpr uint64_t kFrameFenceTimeoutNs = 1'000'000'000;
 
     // Null with the reason when no window or context can be made.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
@@ -51,6 +54,11 @@ public:
     // wait for the display.
     bool SetFrameRateTarget(int fps, int minRefreshes = 1);
     void SwapBuffers();
+    // Waits until the driver has finished the last presented frame. Called before drawing
+    // the next one, so the game's step still overlaps the driver's work but frames never
+    // queue up: a driver that runs behind (a software rasteriser on a busy machine) would
+    // otherwise hold every queued frame's commands and buffers at once.
+    void WaitForPresentedFrame();
     // Makes this window's context the current one (after another window's was).
     void MakeCurrent();
 
@@ -63,6 +71,7 @@ private:
     bool vsync_ = false;
     bool vsyncRequested_ = true;
     int swapInterval_ = 0;
+    void* frameFence_ = nullptr;  // GLsync of the last presented frame
 };
 
 }  // namespace sw

@@ -40,6 +40,7 @@ std::unique_ptr<WindowedApp> WindowedApp::Create(const WindowedAppOptions& optio
     if (!app->imgui_) return nullptr;
     app->previousUrlOpener_ = Platform::Install<IUrlOpener>(&app->urlOpener_);
     app->previousDebugPanel_ = Platform::Install<IDebugPanel>(&app->debugPanel_);
+    app->pacer_.SetUnpaced(options.unpaced);
     app->frameStart_ = FramePacer::Clock::now();
     return app;
 }
@@ -80,7 +81,7 @@ void WindowedApp::ApplyFrameRate(int fps, int vSyncCount) {
     frameRate_ = target;
     vSyncCount_ = vSyncCount;
     pacer_.SetTargetFps(target);
-    pacer_.SetDisplayPaced(window_->SetFrameRateTarget(target, vSyncCount));
+    pacer_.SetDisplayPaced(window_->SetFrameRateTarget(target, options_.unpaced ? 0 : vSyncCount));
 }
 
 bool WindowedApp::ToggleDebugPanel(const SDL_Event& e) {
@@ -137,6 +138,7 @@ void DrawNotice(const char* text) {
 int WindowedApp::Draw() {
     const glm::ivec2 pixels = window_->drawableSize();
     if (pixels.x <= 0 || pixels.y <= 0) return 0;  // minimised
+    window_->WaitForPresentedFrame();
     scene_->Render(pixels, SceneRenderer::Cameras::World);
     int drawCalls = scene_->stats().drawCalls;
     ui_->Render(pixels);
@@ -170,10 +172,11 @@ bool WindowedApp::EndFrame(Engine& engine) {
     const double work =
         std::chrono::duration<double>(FramePacer::Clock::now() - frameStart_).count();
     if (last || engine.quitRequested) return false;
-    delta_ = pacer_.EndFrame();
+    const double interval = pacer_.EndFrame();
+    delta_ = options_.unpaced ? 1.0 / kDefaultFrameRate : interval;
     frameStart_ = FramePacer::Clock::now();
     // The first frame also carries the scene loading before it.
-    if (framesRun_ > 1) stats_.Record(delta_, work, drawCalls);
+    if (framesRun_ > 1) stats_.Record(interval, work, drawCalls);
     return true;
 }
 

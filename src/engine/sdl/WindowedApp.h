@@ -26,6 +26,9 @@ struct WindowedAppOptions {
     // A one-line notice along the bottom of the window while it returns text (asked every
     // frame, so it returns a kept text and allocates nothing).
     const char* (*notice)() = nullptr;
+    // Frames back to back, without vsync or pacing, each stepping the game by exactly
+    // 1/kDefaultFrameRate: a soak or a benchmark plays as fast as the machine draws.
+    bool unpaced = false;
 };
 
 // The windowed game's frame loop: SDL events into the engine's input, one engine step per

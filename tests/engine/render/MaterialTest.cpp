@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         assets.Write("sprites/Dots.json", R"({"width":8,"height":8,"shape":"circle"})");
         assets.Write("materials/Background.json", R"({
-            "shader": "Unlit/AddColor", "blend": "transparent", "color": "#FF8000",
+            "shader": "Unlit/AddColor", "look": "unlit", "blend": "transparent",
+            "color": "#FF8000",
             "colors": {"_ADDColor": [1, 1, 1, 0]}, "floats": {"_Glossiness": 0.25},
             "vectors": {"_Tiling": [2, 2, 0, 0]}, "textures": {"_MainTex": "Dots"}})");
         assets.Write("materials/Plain.json", R"({})");
@@ -59,6 +60,7 @@ TEST_F(MaterialAssets, LoadedByNameSharedWithinAnEngineAndFreshInTheNext) {
         first = MaterialLibrary::Load("Background");
         EXPECT_EQ(first->name(), "Background");
         EXPECT_EQ(first->shader(), "Unlit/AddColor");
+        EXPECT_EQ(first->look, sw::SurfaceLook::Unlit);
         EXPECT_EQ(first->blend, sw::BlendMode::Transparent);
         EXPECT_EQ(first->color(), Color(1, 128 / 255.0f, 0, 1));
         EXPECT_EQ(first->GetColor("_ADDColor"), Color(1, 1, 1, 0));
@@ -70,6 +72,7 @@ TEST_F(MaterialAssets, LoadedByNameSharedWithinAnEngineAndFreshInTheNext) {
 
         const auto plain = MaterialLibrary::Load("Plain");
         EXPECT_EQ(plain->shader(), "Standard");
+        EXPECT_EQ(plain->look, sw::SurfaceLook::Lit);
         EXPECT_FALSE(plain->HasProperty("_ADDColor"));
     }
     // A run-time edit in one world does not leak into the next.
@@ -82,12 +85,14 @@ TEST_F(MaterialAssets, LoadedByNameSharedWithinAnEngineAndFreshInTheNext) {
 TEST_F(MaterialAssets, ErrorsNameTheFileAndPath) {
     assets.Write("materials/BadFloat.json", R"({"floats": {"_X": "big"}})");
     assets.Write("materials/BadKey.json", R"({"shadr": "Standard"})");
+    assets.Write("materials/BadLook.json", R"({"look": "shiny"})");
     assets.Write("materials/BadSprite.json", R"({"textures": {"_MainTex": "NoSuchSprite"}})");
     assets.Write("materials/BadJson.json", R"({"floats": )");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Nope", "materials/Nope.json: file not found"},
         {"BadFloat", "materials/BadFloat.json: /floats/_X: expected a number, got a string"},
         {"BadKey", "materials/BadKey.json: /shadr: unknown key \"shadr\" of a material"},
+        {"BadLook", "materials/BadLook.json: /look: "},
         {"BadSprite", "materials/BadSprite.json: /textures/_MainTex: cannot load sprite"},
         {"BadJson", "materials/BadJson.json: /floats: malformed JSON"},
     };

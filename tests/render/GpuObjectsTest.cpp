@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "app/headless/HeadlessGame.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/sdl/GpuObjects.h"
+#include "engine/sdl/WindowedApp.h"
+
+namespace {
+
+// What the GPU holds follows the scene: the autopilot plays levels in a window, and the live
+// GL objects as each level ends stay within a few meshes' worth of the level before. Every
+// level shows new courses and food, so uploads kept for everything ever drawn would grow.
+TEST(GpuObjectsTest, LiveObjectsStayFlatFromLevelToLevel) {
+    constexpr int kLevels = 3;
+    // A few meshes (two buffers and a vertex array each) or sprites more than the level before.
+    constexpr int64_t kBound = 24;
+    const int64_t before = sw::GpuObjects::Live().objects();
+    std::vector<int64_t> live;
+    {
+        TempFile prefs("gpu-objects-prefs.db");
+        sw::Prefs::Open(prefs.str());
+        sw::WindowedAppOptions options;
+        options.window.width = 108;  // small: the pixels do not matter, the objects do
+        options.window.height = 192;
+        options.window.vsync = false;
+        options.unpaced = true;
+        std::string error;
+        auto app = sw::WindowedApp::Create(options, error);
+        ASSERT_TRUE(app) << error;
+        HeadlessGame* running = nullptr;
+        HeadlessGame::Options play;
+        play.levels = kLevels;
+        play.afterStep = [&] {
+            if (static_cast<int>(live.size()) < running->Goals())
+                live.push_back(sw::GpuObjects::Live().objects());
+            return app->AfterStep(running->engine());
+        };
+        std::ostringstream lines;
+        {
+            HeadlessGame game(play, lines);
+            running = &game;
+            app->Attach(game.engine());
+            EXPECT_EQ(game.Play(), HeadlessGame::Result::Finished) << lines.str();
+            // The last goal ends the game before another frame: as drawn at its end.
+            if (static_cast<int>(live.size()) < game.Goals())
+                live.push_back(sw::GpuObjects::Live().objects());
+            app->Finish();
+        }
+        sw::Prefs::Close();
+    }
+    RenderEnvironment::window().MakeCurrent();
+    sw::Platform::ResetToDefaults();
+
+    ASSERT_EQ(live.size(), static_cast<size_t>(kLevels));
+    std::ostringstream series;
+    for (int64_t n : live) series << n << " ";
+    for (size_t i = 1; i < live.size(); ++i)
+        EXPECT_LE(live[i] - live[i - 1], kBound) << "live GPU objects per level: " << series.str();
+    // The app freed everything it made.
+    EXPECT_EQ(sw::GpuObjects::Live().objects(), before);
+}
+
+}  // namespace
