@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../flow/FlowTestWorld.h"
+#include "audio/MusicManager.h"
 #include "data/AppData.h"
 #include "data/ConfigData.h"
 #include "data/Data.h"
@@ -41,6 +42,16 @@ protected:
     template <typename T>
     T Get(const char* label) {
         return Option(label).Get<T>().value_or(T{});
+    }
+
+    // The game scene's music manager (rebuilt with the scene) plays the background music.
+    static ::testing::AssertionResult MusicPlays() {
+        const MusicManager* music = MusicManager::instance_sound.Get();
+        if (!music || !music->musicAudio) return ::testing::AssertionFailure() << "no music";
+        const sw::AudioSource& source = *music->musicAudio;
+        if (!source.isPlaying() || !source.clip() || source.clip()->name() != "BgmMain")
+            return ::testing::AssertionFailure() << "the background music is silent";
+        return ::testing::AssertionSuccess();
     }
 
     static std::vector<std::string> EveryCatalogueSkin() {
@@ -138,6 +149,7 @@ TEST_F(DebugOptionsTest, DeleteAllWipesTheSaveDurablyAndBootsAFreshGame) {
     AppData::Instance().volume = 0.25f;
     AppData::Instance().SaveData();
     const sw::Ref<GameManager> oldGame(Game());
+    EXPECT_TRUE(MusicPlays());
     panel.Open();
 
     Invoke("DeleteAll");
@@ -161,6 +173,7 @@ TEST_F(DebugOptionsTest, DeleteAllWipesTheSaveDurablyAndBootsAFreshGame) {
     EXPECT_EQ(Data::Skin().HaveSkin, std::vector<std::string>{"BREAD_01"});
     EXPECT_FALSE(DebugCaptureMode::CaptureMode());
     EXPECT_EQ(sw::Scenes().FindObjectsOfType<StageSceneManager>().size(), 1u);
+    EXPECT_TRUE(MusicPlays());
 }
 
 TEST_F(DebugOptionsTest, ModeBannerAndConsentSwitchesReachTheirLayers) {
@@ -225,6 +238,7 @@ TEST_F(DebugOptionsTest, ThePreviewSceneShowsTheFaceAndLeadsBackToTheGame) {
     manager->_backButton->Press();
     for (int i = 0; i < kBootFrames && !(Game() && Game()->IsReady()); ++i) Step();
     EXPECT_TRUE(Game() && Game()->IsReady());
+    EXPECT_TRUE(MusicPlays());
 }
 
 }  // namespace
