@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/PublisherCommandLine.h"
 #include "app/headless/HeadlessGame.h"
 #include "data/LanguageOverride.h"
 #include "engine/core/ApplicationQuit.h"
@@ -65,7 +66,10 @@ int main(int argc, char** argv) {
         ->check([](const std::string& text) -> std::string {
             return LanguageOverride::Parse(text) ? "" : "names no language";
         });
+    PublisherCommandLine publisher;
+    publisher.AddTo(app);
     CLI11_PARSE(app, argc, argv);
+    publisher.Apply();
     if (!analyticsLog.empty() && !SendEvent::SetLogFile(analyticsLog)) return 1;
     if (!language.empty()) LanguageOverride::Apply(language);
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/PublisherCommandLine.h"
 #include "app/headless/HeadlessGame.h"
 #include "data/LanguageOverride.h"
 #include "engine/core/Engine.h"
@@ -144,7 +145,10 @@ int main(int argc, char** argv) {
         ->check([](const std::string& text) -> std::string {
             return LanguageOverride::Parse(text) ? "" : "names no language";
         });
+    PublisherCommandLine publisher;
+    publisher.AddTo(cli);
     CLI11_PARSE(cli, argc, argv);
+    publisher.Apply();
     window.vsync = !noVsync;
     if (!language.empty()) LanguageOverride::Apply(language);
 
