@@ -52,6 +52,7 @@ void HudManager::Reflect(sw::Fields<HudManager>& f) {
     f.Field("MainCanvasGroup", &HudManager::MainCanvasGroup)
         .Field("SettingCanvasGroup", &HudManager::SettingCanvasGroup)
         .Field("PlayButton", &HudManager::PlayButton)
+        .Field("HomeLinks", &HudManager::HomeLinks)
         .Field("NextButton", &HudManager::NextButton)
         .Field("ContinueButton", &HudManager::ContinueButton)
         .Field("ContinueButton_skin", &HudManager::ContinueButton_skin)
@@ -117,6 +118,7 @@ void HudManager::BindControls() {
 
 void HudManager::Start() {
     SetVisible(PlayButton, true);
+    SetVisible(HomeLinks, true);
     SetVisible(NextButton, false);
     SetVisible(ContinueButton, false);
     HideMysteriousGauge();
@@ -172,12 +174,14 @@ void HudManager::OnClickCancelBreadButton() {
 
 void HudManager::OpenPlayButton() {
     SetVisible(PlayButton, true);
+    SetVisible(HomeLinks, true);
     SdkController::OpenYsAdWhenRead(true, false);
     SdkController::showcAdBanner(true);
 }
 
 void HudManager::ClosePlayButton() {
     SetVisible(PlayButton, false);
+    SetVisible(HomeLinks, false);
     SdkController::OpenYsAdWhenRead(false, false);
 }
 

@@ -38,6 +38,8 @@ public:
     sw::Ref<sw::CanvasGroup> MainCanvasGroup;
     sw::Ref<sw::CanvasGroup> SettingCanvasGroup;
     sw::Ref<sw::GameObject> PlayButton;
+    // The agreement, privacy and contact lines of the home screen: up with the play button.
+    sw::Ref<sw::GameObject> HomeLinks;
     sw::Ref<sw::GameObject> NextButton;
     sw::Ref<sw::GameObject> ContinueButton;
     sw::Ref<sw::GameObject> ContinueButton_skin;

@@ -590,6 +590,7 @@ def skin_window(category):
             label("Label", "FREE COINS", 40, "#FFFFFF", "skin.ad_coin", "Panel/AdCoinButton/Label",
                   rect(pos=(40, 35), size=(300, 60))),
             label("Amount", "+0", 48, "#FFF59D", rt=rect(pos=(40, -30), size=(300, 60))),
+            {"template": "UI/AdLogo", "name": "AdLogo"},
         ]),
         button("CloseButton", (0, -650), (380, 120), "#EF5350",
                [label("Label", "CLOSE", 52, "#FFFFFF", "skin.close", "Panel/CloseButton/Label")]),
