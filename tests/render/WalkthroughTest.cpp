@@ -1,0 +1,486 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "data/Data.h"
+#include "data/LanguageOverride.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/publisher/Publisher.h"
+#include "engine/publisher/SimulatedAdOverlayView.h"
+#include "engine/publisher/SimulatedPublisherSdk.h"
+#include "engine/sdl/WindowedApp.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/flow/GameManager.h"
+#include "game/skins/SkinSelectWindow.h"
+#include "publisher/SDKUseUI.h"
+#include "publisher/SdkController.h"
+#include "ui/HudManager.h"
+#include "ui/OptionMenu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Below this a label is lost in its background: covered by something drawn over it, or
+// drawn in nearly its button's colour. (The bright buttons' white labels sit at about 2 to 3.)
+constexpr double kMinContrast = 1.8;
+
+fs::path GalleryFolder() {
+    std::error_code ec;
+    fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) folder = fs::temp_directory_path();
+    folder /= "screens/walkthrough";
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+double Luminance(const uint8_t* p) {
+    const auto channel = [](uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
+
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // top row first
+};
+
+Png Load(const fs::path& path) {
+    Png png;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &n, 4);
+    if (!data) return png;
+    png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
+    stbi_image_free(data);
+    return png;
+}
+
+// A label's legibility as drawn: the commonest colour inside its rectangle is the background,
+// the glyphs are the pixels that differ most from it (the tenth strongest, so that a stray
+// pixel does not count).
+double LabelContrast(const Png& png, const sw::Rect& r) {
+    const int x0 = std::max(0, static_cast<int>(r.x));
+    const int x1 = std::min(png.width, static_cast<int>(r.x + r.width));
+    const int y0 = std::max(0, png.height - static_cast<int>(r.y + r.height));
+    const int y1 = std::min(png.height, png.height - static_cast<int>(r.y));
+    if (x1 - x0 < 2 || y1 - y0 < 2) return 0.0;
+    std::map<uint32_t, int> counts;
+    const auto at = [&](int x, int y) {
+        return &png.rgba[(static_cast<size_t>(y) * static_cast<size_t>(png.width) +
+                          static_cast<size_t>(x)) *
+                         4];
+    };
+    const uint8_t* background = nullptr;
+    int most = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = at(x, y);
+            const uint32_t key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+            if (++counts[key] > most) {
+                most = counts[key];
+                background = p;
+            }
+        }
+    const double bg = Luminance(background);
+    std::vector<double> contrasts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) contrasts.push_back(Contrast(Luminance(at(x, y)), bg));
+    std::sort(contrasts.rbegin(), contrasts.rend());
+    return contrasts[std::min<size_t>(9, contrasts.size() - 1)];
+}
+
+bool Visible(const sw::GameObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+// One language's walk through the game's screens, by clicks at the controls' on-screen
+// rectangles, through the window's own event path.
+class Walkthrough {
+public:
+    struct Step {
+        std::string name;
+        std::string file;
+        std::string did;
+        double weakest = 0.0;
+        std::string weakestLabel;
+    };
+
+    Walkthrough(sw::WindowedApp& app, sw::Engine& engine, std::string language)
+        : app_(app), engine_(engine), language_(std::move(language)) {}
+
+    // Game frames at 1/60 s, drawn only when asked (drawing is what takes time offscreen).
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_.Step(1.0f / 60.0f);
+    }
+    // One drawn frame: the window reads the events pushed since, and the game steps on them.
+    void Pump() {
+        app_.AfterStep(engine_);
+        engine_.Step(1.0f / 60.0f);
+    }
+    bool WaitFor(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine_.Step(1.0f / 60.0f);
+        }
+        return done();
+    }
+
+    // The control under the centre of its rectangle is the control itself.
+    static bool Reachable(const sw::Component* control) {
+        if (!control || !Visible(control->gameObject())) return false;
+        const auto* rect = control->gameObject()->GetComponent<sw::RectTransform>();
+        if (!rect) return false;
+        const sw::Rect r = rect->screenRect();
+        sw::EventSystem::RaycastResult hit;
+        if (!sw::EventSystem::Current().Raycast({r.x + r.width / 2, r.y + r.height / 2}, hit))
+            return false;
+        return hit.handler == control;
+    }
+
+    // A press and a release at the centre of the control's rectangle, in window pixels.
+    ::testing::AssertionResult Click(const sw::Component* control) {
+        if (!Reachable(control))
+            return ::testing::AssertionFailure()
+                   << (control ? control->gameObject()->name() : std::string("null"))
+                   << " is not on screen under the pointer";
+        const sw::Rect r = control->gameObject()->GetComponent<sw::RectTransform>()->screenRect();
+        const glm::ivec2 window = app_.window().size();
+        const glm::ivec2 pixels = app_.window().drawableSize();
+        const int x = static_cast<int>((r.x + r.width / 2) * window.x / pixels.x);
+        const int y = static_cast<int>((pixels.y - (r.y + r.height / 2)) * window.y / pixels.y);
+        Push(Mouse(SDL_MOUSEMOTION, x, y));
+        Push(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+        Pump();
+        Push(Mouse(SDL_MOUSEBUTTONUP, x, y));
+        Pump();
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult Click(const sw::GameObject* object) {
+        return Click(object
+                         ? static_cast<const sw::Component*>(object->GetComponent<sw::Selectable>())
+                         : nullptr);
+    }
+    void Key(SDL_Keycode key) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.state = SDL_PRESSED;
+        Push(e);
+        Pump();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        Push(e);
+        Pump();
+    }
+
+    // Saves the screen and checks every reachable control's labels on it.
+    void Shot(const std::string& name, const std::string& did) {
+        Step step;
+        step.name = name;
+        step.did = did;
+        step.file = language_ + "_" + std::to_string(steps_.size() + 1) + "_" + name + ".png";
+        const fs::path path = GalleryFolder() / step.file;
+        ASSERT_TRUE(app_.SaveScreenshot(path.string())) << step.file;
+        const Png png = Load(path);
+        ASSERT_FALSE(png.rgba.empty());
+        step.weakest = 1e9;
+        for (sw::Selectable* control : sw::Scenes().FindObjectsOfType<sw::Selectable>()) {
+            if (!Reachable(control)) continue;
+            for (sw::Text* text : control->gameObject()->GetComponentsInChildren<sw::Text>(false)) {
+                if (text->text().empty() || text->color().a < 0.05f) continue;
+                const double c = LabelContrast(png, text->rectTransform()->screenRect());
+                const std::string what =
+                    control->gameObject()->name() + " \"" + text->text() + "\"";
+                EXPECT_GE(c, kMinContrast) << step.file << ": " << what;
+                if (c < step.weakest) {
+                    step.weakest = c;
+                    step.weakestLabel = what;
+                }
+            }
+        }
+        steps_.push_back(step);
+    }
+
+    const std::vector<Step>& steps() const { return steps_; }
+    sw::WindowedApp& app() { return app_; }
+
+private:
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+
+    sw::WindowedApp& app_;
+    sw::Engine& engine_;
+    std::string language_;
+    std::vector<Step> steps_;
+};
+
+struct Gallery {
+    std::vector<std::pair<std::string, std::vector<Walkthrough::Step>>> walks;
+    double weakest = 1e9;
+    std::string weakestWhere;
+
+    void Add(const std::string& language, const std::vector<Walkthrough::Step>& steps) {
+        walks.emplace_back(language, steps);
+        for (const auto& s : steps)
+            if (s.weakest < weakest) {
+                weakest = s.weakest;
+                weakestWhere = s.file + ": " + s.weakestLabel;
+            }
+        Write();
+    }
+    // The gallery page, steps in order with their names and what each click did.
+    void Write() const {
+        std::ofstream html(GalleryFolder() / "index.html");
+        html << "<!doctype html><meta charset=\"utf-8\"><title>Walkthrough</title>\n"
+                "<style>body{font-family:sans-serif}figure{display:inline-block;margin:8px;"
+                "width:280px;vertical-align:top}img{width:270px;border:1px solid #888}"
+                "</style>\n";
+        html << "<p>Weakest label contrast: " << weakest << " (" << weakestWhere << ")</p>\n";
+        for (const auto& [language, steps] : walks) {
+            html << "<h2>" << language << "</h2>\n";
+            for (size_t i = 0; i < steps.size(); ++i)
+                html << "<figure><img src=\"" << steps[i].file << "\"><figcaption>" << i + 1
+                     << ". <b>" << steps[i].name << "</b>: " << steps[i].did << " (weakest label "
+                     << steps[i].weakest << ")</figcaption></figure>\n";
+        }
+    }
+};
+
+Gallery& TheGallery() {
+    static Gallery gallery;
+    return gallery;
+}
+
+class WalkthroughTest : public testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override {
+        RenderEnvironment::window().MakeCurrent();
+        sw::Platform::ResetToDefaults();
+        sw::Publisher::ResetToDefaults();
+        SdkController::isShowAd = SdkController::isYsAdOpen = false;
+        SdkController::isOpenAdWhenRead = SdkController::isOpenHt = false;
+    }
+};
+
+TEST_P(WalkthroughTest, EveryScreenByClicks) {
+    const std::string language = GetParam();
+    // English walks the ad channel too; the others the default channel.
+    const bool adChannel = language == "English";
+    ASSERT_TRUE(LanguageOverride::Apply(language));
+    sw::PublisherSimOptions publisher;
+    if (adChannel) {
+        publisher.channel = "oppo";
+        publisher.delaySeconds = 1.0f;
+    }
+    sw::Publisher::SetSimulationOptions(publisher);
+    TempFile prefs("walkthrough-" + language + ".db");
+    sw::Prefs::Open(prefs.str());
+
+    sw::WindowedAppOptions options;
+    options.window.width = RenderEnvironment::kWidth;
+    options.window.height = RenderEnvironment::kHeight;
+    options.window.vsync = false;
+    std::string error;
+    auto app = sw::WindowedApp::Create(options, error);
+    ASSERT_TRUE(app) << error;
+    std::vector<Walkthrough::Step> steps;
+    {
+        sw::Engine engine;
+        app->Attach(engine);
+        ASSERT_TRUE(engine.scenes().LoadBuildList());
+        ASSERT_TRUE(engine.scenes().LoadScene(engine.scenes().buildList().front()));
+        Walkthrough walk(*app, engine, language);
+        GameManager* game = nullptr;
+        HudManager* hud = nullptr;
+        ASSERT_TRUE(walk.WaitFor(
+            [&] {
+                game = sw::Scenes().FindObjectOfType<GameManager>();
+                hud = game ? game->HudManager.Get() : nullptr;
+                return game && game->IsReady() && hud && Visible(hud->PlayButton.Get());
+            },
+            60 * 60));
+        walk.Frames(30);
+        auto* sim = dynamic_cast<sw::SimulatedPublisherSdk*>(&sw::Publisher::Sdk());
+        ASSERT_NE(sim, nullptr);
+        walk.Shot("home", "the game booted into the home screen");
+        if (adChannel) {
+            EXPECT_TRUE(sim->overlay().bannerVisible());
+        }
+
+        // The shop: bread pages both ways, the face tab, its pages, and back.
+        SkinSelectWindow* bread = hud->SkinPage.Get();
+        SkinSelectWindow* faces = hud->GoalPage.Get();
+        ASSERT_TRUE(walk.Click(hud->SkinButton.Get()));
+        walk.Frames(20);
+        ASSERT_TRUE(Visible(bread->gameObject()));
+        walk.Shot("skins_bread", "SKINS opened the bread page 1");
+        ASSERT_TRUE(walk.Click(bread->NextArrow.Get()));
+        EXPECT_EQ(bread->PageIndex(), 1);
+        walk.Shot("skins_bread_page2", "the next arrow turned to page 2");
+        ASSERT_TRUE(walk.Click(bread->PrevArrow.Get()));
+        EXPECT_EQ(bread->PageIndex(), 0);
+        walk.Shot("skins_bread_back", "the previous arrow turned back to page 1");
+
+        ASSERT_TRUE(walk.Click(bread->UnlockButton_max.Get()));
+        walk.Shot("skins_not_enough_coins", "NOT ENOUGH COINS showed the tip");
+        EXPECT_EQ(Data::Coin(), 0);
+
+        const int coinsBefore = Data::Coin();
+        ASSERT_TRUE(walk.Click(bread->AdCoinButton.Get()));
+        if (adChannel) {
+            ASSERT_TRUE(sim->overlay().fullScreen().has_value());
+            walk.Frames(10);
+            walk.Shot("ad_rewarded_video", "FREE COINS opened the rewarded video");
+            ASSERT_TRUE(walk.WaitFor([&] { return !sim->overlay().fullScreen(); }, 60 * 3));
+            walk.Frames(2);
+        }
+        EXPECT_EQ(Data::Coin(), coinsBefore + 150);
+        walk.Shot("skins_free_coins", "FREE COINS paid 150 coins");
+        if (adChannel) {
+            // A skipped video pays nothing.
+            ASSERT_TRUE(walk.Click(bread->AdCoinButton.Get()));
+            walk.Frames(5);
+            auto* view = sw::Scenes().FindObjectOfType<sw::SimulatedAdOverlayView>();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(walk.Click(view->skipButton.Get()));
+            walk.Frames(2);
+            EXPECT_FALSE(sim->overlay().fullScreen().has_value());
+            EXPECT_EQ(Data::Coin(), coinsBefore + 150) << "a skipped video pays nothing";
+            walk.Shot("ad_video_skipped", "Skip closed the video without coins");
+        }
+        ASSERT_TRUE(walk.Click(bread->AdCoinButton.Get()));
+        walk.WaitFor([&] { return !sim->overlay().fullScreen(); }, 60 * 3);
+        walk.Frames(2);
+        const size_t ownedBefore = Data::Skin().HaveSkin.size();
+        const int coinsBeforeUnlock = Data::Coin();
+        const int price = std::stoi(bread->UnlockPriceText->text());
+        ASSERT_TRUE(walk.Click(bread->UnlockButton.Get()));
+        EXPECT_EQ(Data::Skin().HaveSkin.size(), ownedBefore + 1);
+        EXPECT_EQ(Data::Coin(), coinsBeforeUnlock - price);
+        walk.Shot("skins_unlocked", "UNLOCK bought a random bread of the page for its price");
+
+        ASSERT_TRUE(walk.Click(bread->GoalTab.Get()));
+        EXPECT_TRUE(Visible(faces->gameObject()));
+        EXPECT_FALSE(Visible(bread->gameObject()));
+        walk.Shot("skins_faces", "the TASTER tab opened the face page");
+        ASSERT_TRUE(walk.Click(faces->NextArrow.Get()));
+        EXPECT_EQ(faces->PageIndex(), 1);
+        walk.Shot("skins_faces_page2", "the next arrow turned to face page 2");
+        ASSERT_TRUE(walk.Click(faces->PrevArrow.Get()));
+        EXPECT_EQ(faces->PageIndex(), 0);
+        ASSERT_TRUE(walk.Click(faces->SkinTab.Get()));
+        EXPECT_TRUE(Visible(bread->gameObject()));
+        walk.Shot("skins_bread_again", "the BREAD tab came back to the bread page");
+        ASSERT_TRUE(walk.Click(bread->CloseButton.Get()));
+        walk.Frames(20);
+        EXPECT_FALSE(Visible(bread->gameObject()));
+        EXPECT_TRUE(Visible(hud->PlayButton.Get()));
+
+        // Settings: both toggles, the two pages, close.
+        OptionMenu* menu = sw::Scenes().FindObjectOfType<OptionMenu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(walk.Click(menu->buttonOpen.Get()));
+        EXPECT_TRUE(menu->IsShow());
+        EXPECT_EQ(sw::Time::timeScale(), 0.0f);
+        walk.Shot(adChannel ? "ad_native_settings" : "settings",
+                  "the menu button opened the settings (paused)");
+        ASSERT_TRUE(walk.Click(menu->toggleSound.Get()));
+        EXPECT_FALSE(Data::IsSoundOn());
+        ASSERT_TRUE(walk.Click(menu->toggleVibration.Get()));
+        EXPECT_FALSE(Data::IsVibrationOn());
+        walk.Shot("settings_off", "sound and vibration switched off and stored");
+        ASSERT_TRUE(walk.Click(menu->toggleSound.Get()));
+        ASSERT_TRUE(walk.Click(menu->toggleVibration.Get()));
+        EXPECT_TRUE(Data::IsSoundOn() && Data::IsVibrationOn());
+        const size_t privacy = sim->CallCount("OpenPrivacyPolicy");
+        const size_t terms = sim->CallCount("OpenUserAgreement");
+        ASSERT_TRUE(walk.Click(menu->buttonPrivacy.Get()));
+        EXPECT_EQ(sim->CallCount("OpenPrivacyPolicy"), privacy + 1);
+        ASSERT_TRUE(walk.Click(menu->buttonTerms.Get()));
+        EXPECT_EQ(sim->CallCount("OpenUserAgreement"), terms + 1);
+        ASSERT_TRUE(walk.Click(menu->buttonClose.Get()));
+        EXPECT_FALSE(menu->IsShow());
+        EXPECT_EQ(sw::Time::timeScale(), 1.0f);
+
+        // The exit panel, by Escape and by A, cancelled both times.
+        SDKUseUI* overlay = SDKUseUI::Instance.Get();
+        ASSERT_NE(overlay, nullptr);
+        for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_a}) {
+            walk.Key(key);
+            ASSERT_TRUE(Visible(overlay->panelExit.Get()));
+            EXPECT_EQ(sw::Time::timeScale(), 0.0f);
+            walk.Shot(
+                key == SDLK_ESCAPE ? "exit_panel_escape" : "exit_panel_a",
+                key == SDLK_ESCAPE ? "Escape opened the exit panel" : "A opened the exit panel");
+            ASSERT_TRUE(walk.Click(overlay->cancelBtn.Get()));
+            EXPECT_FALSE(Visible(overlay->panelExit.Get()));
+            EXPECT_EQ(sw::Time::timeScale(), 1.0f);
+        }
+
+        // The debug panel opens and closes on F1.
+        walk.Key(SDLK_F1);
+        EXPECT_TRUE(app->debugPanel().IsOpen());
+        walk.Shot("debug_panel", "F1 opened the debug panel");
+        walk.Key(SDLK_F1);
+        EXPECT_FALSE(app->debugPanel().IsOpen());
+
+        // A run to its end.
+        ASSERT_TRUE(walk.Click(hud->PlayButton.Get()));
+        walk.Frames(60);
+        walk.Shot("run", "PLAY started the run");
+        steps = walk.steps();
+        app->Finish();
+        sw::Publisher::ResetToDefaults();
+    }
+    TheGallery().Add(language, steps);
+    sw::Prefs::Close();
+    std::cout << "weakest label contrast so far: " << TheGallery().weakest << " at "
+              << TheGallery().weakestWhere << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WalkthroughTest,
+                         testing::Values("English", "ChineseSimplified", "Japanese"));
+
+}  // namespace
