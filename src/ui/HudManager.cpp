@@ -22,6 +22,7 @@
 #include "game/skins/SkinSelectWindow.h"
 #include "game/stage/StageSceneManager.h"
 #include "publisher/SdkController.h"
+#include "services/AppReview.h"
 #include "services/EventContrl.h"
 #include "util/GameObjectExtensions.h"
 
@@ -53,6 +54,7 @@ void HudManager::Reflect(sw::Fields<HudManager>& f) {
         .Field("SettingCanvasGroup", &HudManager::SettingCanvasGroup)
         .Field("PlayButton", &HudManager::PlayButton)
         .Field("HomeLinks", &HudManager::HomeLinks)
+        .Field("AppReview", &HudManager::AppReview)
         .Field("NextButton", &HudManager::NextButton)
         .Field("ContinueButton", &HudManager::ContinueButton)
         .Field("ContinueButton_skin", &HudManager::ContinueButton_skin)
@@ -223,6 +225,10 @@ void HudManager::UpdateScore(int score) {
 }
 void HudManager::UpdateLevel(int level) {
     ShowNumber(LevelText, level);
+    // Once per level reached, not on every refresh of the same one.
+    if (level == m_shownLevel) return;
+    m_shownLevel = level;
+    if (::AppReview* review = AppReview.Get()) review->ShowAppReview(level);
 }
 void HudManager::UpdateCoin(int coin) {
     ShowNumber(CoinText, coin);

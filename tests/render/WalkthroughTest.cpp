@@ -9,10 +9,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
+#include "app/headless/AutoPilot.h"
 #include "data/Data.h"
 #include "data/LanguageOverride.h"
 #include "engine/core/Engine.h"
@@ -32,9 +34,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/GameManager.h"
+#include "game/results/RouletteController.h"
 #include "game/skins/SkinSelectWindow.h"
+#include "game/stage/StageSceneManager.h"
+#include "publisher/AgianPlayAd.h"
 #include "publisher/SDKUseUI.h"
 #include "publisher/SdkController.h"
+#include "services/AppReview.h"
+#include "services/GDPR_UI.h"
 #include "ui/HudManager.h"
 #include "ui/OptionMenu.h"
 
@@ -118,6 +125,11 @@ double LabelContrast(const Png& png, const sw::Rect& r) {
 
 bool Visible(const sw::GameObject* object) {
     return object && object->activeInHierarchy();
+}
+
+StageData* stagesOf() {
+    StageSceneManager* stages = sw::Scenes().FindObjectOfType<StageSceneManager>();
+    return stages ? stages->GetCurrentStageData() : nullptr;
 }
 
 // One language's walk through the game's screens, by clicks at the controls' on-screen
@@ -256,42 +268,62 @@ private:
     std::vector<Step> steps_;
 };
 
+// The gallery: each language's walk writes its steps beside its screenshots, then the index
+// page is rebuilt from every walk there (the languages may run as separate processes).
 struct Gallery {
-    std::vector<std::pair<std::string, std::vector<Walkthrough::Step>>> walks;
-    double weakest = 1e9;
-    std::string weakestWhere;
+    static constexpr const char* kLanguages[] = {"English", "ChineseSimplified", "Japanese"};
 
-    void Add(const std::string& language, const std::vector<Walkthrough::Step>& steps) {
-        walks.emplace_back(language, steps);
-        for (const auto& s : steps)
-            if (s.weakest < weakest) {
-                weakest = s.weakest;
-                weakestWhere = s.file + ": " + s.weakestLabel;
-            }
-        Write();
-    }
-    // The gallery page, steps in order with their names and what each click did.
-    void Write() const {
-        std::ofstream html(GalleryFolder() / "index.html");
-        html << "<!doctype html><meta charset=\"utf-8\"><title>Walkthrough</title>\n"
-                "<style>body{font-family:sans-serif}figure{display:inline-block;margin:8px;"
-                "width:280px;vertical-align:top}img{width:270px;border:1px solid #888}"
-                "</style>\n";
-        html << "<p>Weakest label contrast: " << weakest << " (" << weakestWhere << ")</p>\n";
-        for (const auto& [language, steps] : walks) {
-            html << "<h2>" << language << "</h2>\n";
-            for (size_t i = 0; i < steps.size(); ++i)
-                html << "<figure><img src=\"" << steps[i].file << "\"><figcaption>" << i + 1
-                     << ". <b>" << steps[i].name << "</b>: " << steps[i].did << " (weakest label "
-                     << steps[i].weakest << ")</figcaption></figure>\n";
+    static void Add(const std::string& language, const std::vector<Walkthrough::Step>& steps) {
+        const fs::path folder = GalleryFolder();
+        {
+            std::ofstream out(folder / (language + ".steps"));
+            for (const auto& s : steps)
+                out << s.file << '\t' << s.name << '\t' << s.did << '\t' << s.weakest << '\t'
+                    << s.weakestLabel << '\n';
         }
+        Write(folder);
+    }
+
+    static void Write(const fs::path& folder) {
+        double weakest = 1e9;
+        std::string weakestWhere;
+        std::ostringstream body;
+        for (const char* language : kLanguages) {
+            std::ifstream in(folder / (std::string(language) + ".steps"));
+            if (!in) continue;
+            body << "<h2>" << language << "</h2>\n";
+            std::string line;
+            for (int i = 1; std::getline(in, line); ++i) {
+                std::vector<std::string> f;
+                std::stringstream fields(line);
+                for (std::string part; std::getline(fields, part, '\t');) f.push_back(part);
+                if (f.size() < 5) continue;
+                const double c = std::stod(f[3]);
+                if (c < weakest) {
+                    weakest = c;
+                    weakestWhere = f[0] + ": " + f[4];
+                }
+                body << "<figure><img src=\"" << f[0] << "\"><figcaption>" << i << ". <b>" << f[1]
+                     << "</b>: " << f[2] << " (weakest label " << f[3]
+                     << ")</figcaption></figure>\n";
+            }
+        }
+        const fs::path temp = folder / ("index.html." + std::to_string(::getpid()));
+        {
+            std::ofstream html(temp);
+            html << "<!doctype html><meta charset=\"utf-8\"><title>Walkthrough</title>\n"
+                    "<style>body{font-family:sans-serif}figure{display:inline-block;margin:8px;"
+                    "width:280px;vertical-align:top}img{width:270px;border:1px solid #888}"
+                    "</style>\n"
+                 << "<p>Weakest label contrast: " << weakest << " (" << weakestWhere << ")</p>\n"
+                 << body.str();
+        }
+        std::error_code ec;
+        fs::rename(temp, folder / "index.html", ec);
+        std::cout << "walkthrough gallery: " << (folder / "index.html").string()
+                  << "; weakest label contrast " << weakest << " at " << weakestWhere << "\n";
     }
 };
-
-Gallery& TheGallery() {
-    static Gallery gallery;
-    return gallery;
-}
 
 class WalkthroughTest : public testing::TestWithParam<const char*> {
 protected:
@@ -317,6 +349,9 @@ TEST_P(WalkthroughTest, EveryScreenByClicks) {
     sw::Publisher::SetSimulationOptions(publisher);
     TempFile prefs("walkthrough-" + language + ".db");
     sw::Prefs::Open(prefs.str());
+    // Japanese starts in a consent region, so the consent window comes first.
+    const bool consent = language == "Japanese";
+    if (consent) sw::Prefs::SetInt("is_gdpr_countries", 1);
 
     sw::WindowedAppOptions options;
     options.window.width = RenderEnvironment::kWidth;
@@ -344,6 +379,35 @@ TEST_P(WalkthroughTest, EveryScreenByClicks) {
         walk.Frames(30);
         auto* sim = dynamic_cast<sw::SimulatedPublisherSdk*>(&sw::Publisher::Sdk());
         ASSERT_NE(sim, nullptr);
+        if (consent) {
+            GDPR_UI* gdpr = game->gdpr.Get();
+            ASSERT_TRUE(gdpr && gdpr->IsShowGdpr());
+            EXPECT_EQ(sw::Time::timeScale(), 0.0f) << "the consent window pauses the game";
+            const auto control = [&](const char* path) {
+                sw::Transform* t = gdpr->transform()->Find(path);
+                EXPECT_NE(t, nullptr) << path;
+                return t ? t->gameObject() : nullptr;
+            };
+            const auto onPage = [&](size_t i) { return gdpr->currentPage == gdpr->pages[i]; };
+            walk.Shot("consent_welcome", "the consent window's first page");
+            ASSERT_TRUE(walk.Click(control("Window/Page_Welcome/ManageButton")));
+            EXPECT_TRUE(onPage(1));
+            ASSERT_TRUE(walk.Click(control("Window/Page_Analytics/AnalyticsToggle")));
+            EXPECT_TRUE(GDPR_UI::analyticsSupport());
+            walk.Shot("consent_analytics", "MANAGE showed the analytics page; its toggle stored");
+            ASSERT_TRUE(walk.Click(control("Window/Page_Analytics/NextButton")));
+            EXPECT_TRUE(onPage(2));
+            walk.Shot("consent_advertising", "NEXT showed the advertising page");
+            ASSERT_TRUE(walk.Click(control("Window/Page_Advertising/AcceptButton")));
+            EXPECT_TRUE(onPage(3)) << "accepting without advertising asks again";
+            walk.Shot("consent_needed", "ACCEPT without advertising: the consent-needed page");
+            ASSERT_TRUE(walk.Click(control("Window/Page_ConsentNeeded/AcceptButton")));
+            EXPECT_FALSE(gdpr->IsShowGdpr());
+            EXPECT_EQ(GDPR_UI::currentState(), GDPR_UI::GdprCheckState::Agree);
+            EXPECT_TRUE(GDPR_UI::advertising() && GDPR_UI::analyticsSupport());
+            walk.Frames(5);
+            EXPECT_EQ(sw::Time::timeScale(), 1.0f);
+        }
         walk.Shot("home", "the game booted into the home screen");
         if (adChannel) {
             EXPECT_TRUE(sim->overlay().bannerVisible());
@@ -466,21 +530,134 @@ TEST_P(WalkthroughTest, EveryScreenByClicks) {
         walk.Key(SDLK_F1);
         EXPECT_FALSE(app->debugPanel().IsOpen());
 
-        // A run to its end.
-        ASSERT_TRUE(walk.Click(hud->PlayButton.Get()));
-        walk.Frames(60);
-        walk.Shot("run", "PLAY started the run");
+        // Two levels played to their results: the roulette claimed, then declined; the
+        // mysterious offer (its gauge filled beforehand) claimed, then declined.
+        int played = 0;
+        bool attemptEnded = false;
+        GameManager::AttemptOutcome outcome = GameManager::AttemptOutcome::Goal;
+        const sw::EventToken attemptToken =
+            game->OnAttemptEnded.Add([&](GameManager::AttemptOutcome o) {
+                attemptEnded = true;
+                outcome = o;
+            });
+        AutoPilot pilot;
+        sw::GameObject* play = hud->PlayButton.Get();
+        for (int attempt = 0; played < 2 && attempt < 6; ++attempt) {
+            const bool first = played == 0;
+            Data::SetMysteriousPercent(99);
+            ASSERT_TRUE(walk.WaitFor([&] { return Visible(play); }, 60 * 20));
+            walk.Frames(20);
+            attemptEnded = false;
+            pilot.Reset();
+            ASSERT_TRUE(walk.Click(play));
+            EXPECT_FALSE(Visible(play));
+            for (int f = 0; f < 60 * 120 && !attemptEnded; ++f) {
+                pilot.Step(*game->Player, stagesOf());
+                walk.Frames(1);
+                if (f == 90 && attempt == 0) walk.Shot("run", "PLAY started the run");
+            }
+            pilot.Step(*game->Player, nullptr);
+            ASSERT_TRUE(attemptEnded);
+            if (outcome != GameManager::AttemptOutcome::Goal) {
+                sw::GameObject* retry = hud->ContinueButton.Get();
+                ASSERT_TRUE(walk.WaitFor([&] { return Visible(retry); }, 60 * 10));
+                walk.Frames(20);
+                walk.Shot(adChannel ? "ad_native_failure" : "failure",
+                          "the run failed: the retry button");
+                ASSERT_TRUE(walk.Click(retry));
+                continue;
+            }
+            ++played;
+            RouletteController* roulette = hud->RouletteController.Get();
+            ASSERT_TRUE(walk.WaitFor([&] { return Visible(roulette->gameObject()); }, 60 * 20));
+            walk.Frames(30);
+            walk.Shot(first && adChannel ? "ad_native_result" : "result",
+                      "the goal: the result with the roulette");
+            const int before = Data::Coin();
+            if (first) {
+                ASSERT_TRUE(walk.Click(roulette->ClaimButton()));
+                if (adChannel) {
+                    walk.Frames(10);
+                    ASSERT_TRUE(sim->overlay().fullScreen().has_value());
+                    walk.Shot("ad_roulette_video", "CLAIM opened the roulette's video");
+                }
+            } else {
+                ASSERT_TRUE(walk.Click(roulette->NoThanksButton()));
+                walk.Frames(5);
+                if (adChannel) {
+                    ASSERT_TRUE(
+                        walk.WaitFor([&] { return sim->overlay().fullScreen().has_value(); }, 60));
+                    walk.Shot("ad_interstitial",
+                              "NO THANKS paid the plain reward; the interstitial");
+                }
+            }
+            sw::GameObject* claim = hud->ClaimBreadButton.Get();
+            ASSERT_TRUE(walk.WaitFor([&] { return Visible(claim); }, 60 * 20));
+            EXPECT_GT(Data::Coin(), before) << "the roulette paid";
+            walk.Frames(30);
+            walk.Shot(first ? "roulette_claimed_offer" : "roulette_declined_offer",
+                      first ? "the roulette paid its multiple; the mysterious offer"
+                            : "the roulette paid the plain reward; the mysterious offer");
+            const size_t owned = Data::Skin().HaveSkin.size();
+            if (first) {
+                ASSERT_TRUE(walk.Click(claim));
+                ASSERT_TRUE(walk.WaitFor([&] { return Visible(play); }, 60 * 20));
+                EXPECT_EQ(Data::Skin().HaveSkin.size(), owned + 1) << "the secret bread is owned";
+            } else {
+                ASSERT_TRUE(walk.Click(hud->ContinueButton_skin.Get()));
+                if (adChannel) {
+                    ASSERT_TRUE(
+                        walk.WaitFor([&] { return sim->overlay().fullScreen().has_value(); }, 60));
+                    walk.Frames(10);
+                    walk.Shot("ad_interstitial_level_win",
+                              "NO, THANKS declined the offer; the level's interstitial");
+                    ASSERT_TRUE(walk.WaitFor([&] { return !sim->overlay().fullScreen(); }, 60 * 3));
+                }
+                ASSERT_TRUE(walk.WaitFor([&] { return Visible(play); }, 60 * 20));
+                EXPECT_EQ(Data::Skin().HaveSkin.size(), owned);
+            }
+            walk.Frames(5);
+            walk.Shot(first ? "offer_claimed" : "offer_declined",
+                      first ? "CLAIM took the secret bread; the next level"
+                            : "the offer declined; the next level");
+        }
+        game->OnAttemptEnded.Remove(attemptToken);
+        EXPECT_EQ(played, 2);
+        EXPECT_EQ(Data::CurrentLevel(), 3);
+
+        // Level 3 asks for a review.
+        AppReview* review = hud->AppReview.Get();
+        ASSERT_NE(review, nullptr);
+        ASSERT_TRUE(Visible(review->buttonNotNow->gameObject()) ||
+                    Visible(review->buttonSubmit->gameObject()));
+        walk.Shot("review", "level 3 opened the review prompt");
+        ASSERT_TRUE(walk.Click(review->starButtons[1]->gameObject()));
+        EXPECT_FALSE(Visible(review->buttonSubmit->gameObject()));
+        EXPECT_TRUE(Visible(review->buttonCancel->gameObject()));
+        walk.Shot("review_2_stars", "two stars: cancel only");
+        ASSERT_TRUE(walk.Click(review->starButtons[4]->gameObject()));
+        EXPECT_TRUE(Visible(review->buttonSubmit->gameObject()));
+        walk.Shot("review_5_stars", "five stars: submit offered");
+        ASSERT_TRUE(walk.Click(review->buttonCancel.Get()));
+        EXPECT_FALSE(Walkthrough::Reachable(review->buttonCancel.Get()));
+
+        // The play-again dialog (nothing in the game opens it yet) runs its callback once.
+        int again = 0;
+        overlay->OpenAgainPlayePanel([&] { ++again; });
+        walk.Pump();
+        walk.Shot("again_play", "the play-again dialog");
+        ASSERT_TRUE(walk.Click(overlay->m_againplaypanel->okBtn.Get()));
+        EXPECT_EQ(again, 1);
+        EXPECT_FALSE(Visible(overlay->m_againplaypanel->gameObject()));
         steps = walk.steps();
         app->Finish();
         sw::Publisher::ResetToDefaults();
     }
-    TheGallery().Add(language, steps);
+    Gallery::Add(language, steps);
     sw::Prefs::Close();
-    std::cout << "weakest label contrast so far: " << TheGallery().weakest << " at "
-              << TheGallery().weakestWhere << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WalkthroughTest,
-                         testing::Values("English", "ChineseSimplified", "Japanese"));
+// Numbered in the order of Gallery::kLanguages; the build runs each as its own test.
+INSTANTIATE_TEST_SUITE_P(Languages, WalkthroughTest, testing::ValuesIn(Gallery::kLanguages));
 
 }  // namespace
