@@ -224,8 +224,19 @@ public:
         const Png png = Load(path);
         ASSERT_FALSE(png.rgba.empty());
         step.weakest = 1e9;
+        const auto* sim = dynamic_cast<const sw::SimulatedPublisherSdk*>(&sw::Publisher::Sdk());
         for (sw::Selectable* control : sw::Scenes().FindObjectsOfType<sw::Selectable>()) {
             if (!Reachable(control)) continue;
+            // A native ad takes the taps on its area (the placeholder here does not).
+            const sw::Rect r =
+                control->gameObject()->GetComponent<sw::RectTransform>()->screenRect();
+            const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+            for (const sw::SimulatedNativeAd& ad :
+                 sim ? sim->overlay().nativeAds() : std::vector<sw::SimulatedNativeAd>{})
+                EXPECT_FALSE(centre.x >= ad.area.x && centre.x <= ad.area.x + ad.area.width &&
+                             centre.y >= ad.area.y && centre.y <= ad.area.y + ad.area.height)
+                    << step.file << ": " << control->gameObject()->name() << " lies under "
+                    << ad.placement;
             for (sw::Text* text : control->gameObject()->GetComponentsInChildren<sw::Text>(false)) {
                 if (text->text().empty() || text->color().a < 0.05f) continue;
                 const double c = LabelContrast(png, text->rectTransform()->screenRect());
