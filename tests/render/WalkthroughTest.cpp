@@ -315,8 +315,10 @@ struct Gallery {
                     weakestWhere = f[0] + ": " + f[4];
                 }
                 body << "<figure><img src=\"" << f[0] << "\"><figcaption>" << i << ". <b>" << f[1]
-                     << "</b>: " << f[2] << " (weakest label " << f[3]
-                     << ")</figcaption></figure>\n";
+                     << "</b>: " << f[2]
+                     << (c > 1e8 ? std::string(" (no control to press)")
+                                 : " (weakest label " + f[3] + ")")
+                     << "</figcaption></figure>\n";
             }
         }
         const fs::path temp = folder / ("index.html." + std::to_string(::getpid()));
