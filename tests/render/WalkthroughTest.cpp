@@ -308,7 +308,8 @@ struct Gallery {
                 std::vector<std::string> f;
                 std::stringstream fields(line);
                 for (std::string part; std::getline(fields, part, '\t');) f.push_back(part);
-                if (f.size() < 5) continue;
+                if (f.size() < 4) continue;
+                f.resize(5);  // a step without a control has no weakest label
                 const double c = std::stod(f[3]);
                 if (c < weakest) {
                     weakest = c;
