@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/PublisherCommandLine.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessGame.h"
 #include "data/LanguageOverride.h"
@@ -162,9 +163,12 @@ int main(int argc, char** argv) {
         ->check([](const std::string& text) -> std::string {
             return LanguageOverride::Parse(text) ? "" : "names no language";
         });
+    PublisherCommandLine publisher;
+    publisher.AddTo(cli);
     CommandLine::IgnoreBrokenPipe();
     int exitCode = 0;
     if (!CommandLine::Parse(cli, argc, argv, std::cout, std::cerr, exitCode)) return exitCode;
+    publisher.Apply();
     window.vsync = !noVsync;
     if (!language.empty()) LanguageOverride::Apply(language);
 

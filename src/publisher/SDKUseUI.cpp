@@ -86,15 +86,24 @@ void SDKUseUI::Start() {
     OnClick(debugCloseBtn, [this] {
         if (debugpenl) debugpenl->SetActive(false);
     });
-    if (MusicManager* music = MusicManager::instance_sound.Get()) {
-        music->Play(Enums_sound::SoundId::SoundBGM, false, {});
+    if (MusicManager::instance_sound) {
+        StartMusic();
     } else {
         sw::Log::Warning("SDKUseUI: no MusicManager; the background music does not start");
     }
 }
 
+void SDKUseUI::StartMusic() {
+    MusicManager* music = MusicManager::instance_sound.Get();
+    if (!music || music == m_musicOf.Get()) return;
+    m_musicOf.Reset(music);
+    music->Play(Enums_sound::SoundId::SoundBGM, false, {});
+}
+
 void SDKUseUI::Update() {
     if (m_isCopy) return;
+    // The overlay outlives the scene that holds the music manager.
+    StartMusic();
     if (sw::Input::GetKeyDown(sw::KeyCode::Escape)) {
         sw::IPublisherSdk& sdk = sw::Publisher::Sdk();
         if (sdk.IsExitDialogSupported()) {
@@ -122,6 +131,7 @@ void SDKUseUI::Unsubscribe() {
 void SDKUseUI::openExitPanel() {
     // Opening it twice would forget whether "mini_video" was up before the first time.
     if (panelExit && panelExit->activeSelf()) return;
+    m_beforeTimeScale = sw::Time::timeScale();
     sw::Time::SetTimeScale(0.0f);
     SdkController::OpenYsAdWhenRead(false, SdkController::isOpenAdWhenRead);
     ShowMoreBtn(false);
@@ -135,7 +145,7 @@ void SDKUseUI::OnExitPanelClick(bool isExit) {
         sw::Publisher::Sdk().Quit();
         return;
     }
-    sw::Time::SetTimeScale(1.0f);
+    sw::Time::SetTimeScale(m_beforeTimeScale);
     if (SdkController::isOpenHt) SdkController::OpenYsAdWhenRead(true, false);
     SetexitPanelEnable(false);
 }

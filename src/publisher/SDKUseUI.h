@@ -14,6 +14,7 @@
 #include "publisher/ISdkUseUI.h"
 
 class AgianPlayAd;
+class MusicManager;
 
 // The publisher overlay, one per process and kept across scene loads: the exit panel (back
 // key, or A on a keyboard), transient tips, the more-games button of oppo channels, the debug
@@ -74,8 +75,15 @@ private:
     sw::Coroutine RemoveTipLater(sw::Ref<sw::GameObject> tip);
     void SaveAppData();
     void Unsubscribe();
+    void StartMusic();
 
     bool m_isCopy = false;
+    // The clock speed the exit panel found: a pause of the option menu, the consent window
+    // or the debug panel outlives it.
+    float m_beforeTimeScale = 1.0f;
+    // The music manager the background music was started on; a rebuilt one (the game scene
+    // loaded again) gets the music too.
+    sw::Ref<MusicManager> m_musicOf;
     sw::EventToken m_focusToken = 0;
     sw::EventToken m_quitToken = 0;
 };

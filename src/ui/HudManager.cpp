@@ -22,6 +22,7 @@
 #include "game/skins/SkinSelectWindow.h"
 #include "game/stage/StageSceneManager.h"
 #include "publisher/SdkController.h"
+#include "services/AppReview.h"
 #include "services/EventContrl.h"
 #include "util/GameObjectExtensions.h"
 
@@ -52,6 +53,8 @@ void HudManager::Reflect(sw::Fields<HudManager>& f) {
     f.Field("MainCanvasGroup", &HudManager::MainCanvasGroup)
         .Field("SettingCanvasGroup", &HudManager::SettingCanvasGroup)
         .Field("PlayButton", &HudManager::PlayButton)
+        .Field("HomeLinks", &HudManager::HomeLinks)
+        .Field("AppReview", &HudManager::AppReview)
         .Field("NextButton", &HudManager::NextButton)
         .Field("ContinueButton", &HudManager::ContinueButton)
         .Field("ContinueButton_skin", &HudManager::ContinueButton_skin)
@@ -117,6 +120,7 @@ void HudManager::BindControls() {
 
 void HudManager::Start() {
     SetVisible(PlayButton, true);
+    SetVisible(HomeLinks, true);
     SetVisible(NextButton, false);
     SetVisible(ContinueButton, false);
     HideMysteriousGauge();
@@ -172,12 +176,14 @@ void HudManager::OnClickCancelBreadButton() {
 
 void HudManager::OpenPlayButton() {
     SetVisible(PlayButton, true);
+    SetVisible(HomeLinks, true);
     SdkController::OpenYsAdWhenRead(true, false);
     SdkController::showcAdBanner(true);
 }
 
 void HudManager::ClosePlayButton() {
     SetVisible(PlayButton, false);
+    SetVisible(HomeLinks, false);
     SdkController::OpenYsAdWhenRead(false, false);
 }
 
@@ -219,6 +225,10 @@ void HudManager::UpdateScore(int score) {
 }
 void HudManager::UpdateLevel(int level) {
     ShowNumber(LevelText, level);
+    // Once per level reached, not on every refresh of the same one.
+    if (level == m_shownLevel) return;
+    m_shownLevel = level;
+    if (::AppReview* review = AppReview.Get()) review->ShowAppReview(level);
 }
 void HudManager::UpdateCoin(int coin) {
     ShowNumber(CoinText, coin);

@@ -25,6 +25,7 @@ class Transform;
 // reach the controller through the callback lists.
 //
 // Operations whose display is missing from the scene log nothing and change nothing.
+class AppReview;
 class RouletteController;
 class MysteriousGauge;
 class SkinSelectWindow;
@@ -38,6 +39,10 @@ public:
     sw::Ref<sw::CanvasGroup> MainCanvasGroup;
     sw::Ref<sw::CanvasGroup> SettingCanvasGroup;
     sw::Ref<sw::GameObject> PlayButton;
+    // The agreement, privacy and contact lines of the home screen: up with the play button.
+    sw::Ref<sw::GameObject> HomeLinks;
+    // Asked to open each time the level shown changes; it opens on its configured level.
+    sw::Ref<::AppReview> AppReview;
     sw::Ref<sw::GameObject> NextButton;
     sw::Ref<sw::GameObject> ContinueButton;
     sw::Ref<sw::GameObject> ContinueButton_skin;
@@ -166,4 +171,5 @@ private:
     static void SetVisible(const sw::Ref<T>& component, bool visible);
 
     sw::Ref<StageSceneManager> m_stageSceneManager;
+    int m_shownLevel = 0;
 };

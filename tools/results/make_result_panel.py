@@ -205,7 +205,8 @@ def panel():
               label("Label", "result.ad_button", "WATCH TO MULTIPLY", 34, "#FFFFFF",
                     rect((0.5, 0.5), (40, 22), (420, 50))),
               node("Pow", [rect((0.5, 0.5), (40, -28), (300, 60)),
-                           text("\u00d72", 54, "#FFFFFF")])], active=False),
+                           text("\u00d72", 54, "#FFFFFF")]),
+              {"template": "UI/AdLogo", "name": "AdLogo"}], active=False),
         # The panel's own camera: it looks at the panel's plane, one canvas unit to a world unit.
         {"name": "CameraUI", "position": [0, 0, -1000],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 960,

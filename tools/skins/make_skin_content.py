@@ -299,22 +299,104 @@ def bread_materials(skin, look):
     return mats
 
 
-def bread_icon(look):
+def icon_outline(shape, colour, k):
+    """The slice's outline seen from above as sprite layers, scaled by k about the centre."""
+    def at(x, y):
+        return [r(0.5 + (x - 0.5) * k), r(0.5 + (y - 0.5) * k)]
+
+    def layer(kind, w, h, x=0.5, y=0.5, **extra):
+        out = {"shape": kind, "color": colour, "size": [r(w * k), r(h * k)], "center": at(x, y)}
+        out.update(extra)
+        return out
+
+    if shape == "loaf":
+        return [layer("roundedRect", 0.92, 0.62, 0.5, 0.38, radius=r(14 * k)),
+                layer("circle", 0.5, 0.5, 0.27, 0.66), layer("circle", 0.5, 0.5, 0.73, 0.66),
+                layer("solid", 0.5, 0.3, 0.5, 0.7)]
+    if shape == "round":
+        return [layer("circle", 0.94, 0.94)]
+    if shape == "oval":
+        return [layer("circle", 0.96, 0.66)]
+    if shape == "square":
+        return [layer("roundedRect", 0.9, 0.9, radius=r(16 * k))]
+    if shape == "heart":
+        return [layer("heart", 0.98, 0.98, 0.5, 0.46)]
+    if shape == "octagon":
+        return [layer("polygon", 0.98, 0.98, sides=8, rotation=22.5)]
+    if shape == "hexagon":
+        return [layer("polygon", 0.98, 0.98, sides=6)]
+    if shape == "star":
+        return [layer("star", 1.0, 1.0, 0.5, 0.47)]
+    if shape == "triangle":
+        return [layer("polygon", 1.08, 1.08, 0.5, 0.4, sides=3)]
+    if shape == "rock":
+        return [layer("polygon", 0.92, 0.92, 0.48, 0.5, sides=7, rotation=10),
+                layer("polygon", 0.78, 0.78, 0.56, 0.46, sides=5, rotation=40)]
+    if shape == "cloud":
+        puffs = [(0.5, 0.6, 0.62), (0.24, 0.44, 0.46), (0.76, 0.44, 0.46), (0.37, 0.3, 0.48), (0.64, 0.31, 0.48)]
+        return [layer("circle", d, d, x, y) for x, y, d in puffs]
+    return [layer("roundedRect", 0.9, 0.9, radius=r(16 * k))]
+
+
+# Where decorations sit inside the crumb, as in the slice's scatter (unit square, y up).
+ICON_SPOTS = [(0.38, 0.6), (0.62, 0.62), (0.5, 0.46), (0.34, 0.36), (0.66, 0.38), (0.5, 0.7), (0.5, 0.28)]
+
+
+def icon_decorations(kind, crumb, crust, accent, fit):
+    def spot(x, y):
+        return [r(0.5 + (x - 0.5) * fit), r(0.5 + (y - 0.5) * fit)]
+
+    def dots(shape, size, spots=ICON_SPOTS, colour=accent, **extra):
+        out = []
+        for x, y in spots:
+            d = {"shape": shape, "color": colour, "size": [size, size], "center": spot(x, y)}
+            d.update(extra)
+            out.append(d)
+        return out
+
+    if kind in ("seeds", "seeds_dark", "caraway"):
+        return [{"shape": "circle", "color": accent, "size": [0.09, 0.05], "center": spot(x, y),
+                 "rotation": 30 * i} for i, (x, y) in enumerate(ICON_SPOTS)]
+    if kind == "dots":
+        return dots("circle", 0.09)
+    if kind == "chips":
+        return dots("circle", 0.11)
+    if kind in ("stars", "sparkle"):
+        return dots("star", 0.12)
+    if kind == "pepperoni":
+        return dots("circle", 0.17, ICON_SPOTS[:5])
+    if kind == "puffs":
+        return dots("circle", 0.22, ICON_SPOTS[:4], "#FFFFFF")
+    if kind == "grill":
+        return [{"shape": "solid", "color": accent, "size": [0.06, 0.62], "center": spot(0.28 + 0.15 * i, 0.5),
+                 "rotation": -30} for i in range(4)]
+    if kind == "grid":
+        return [{"shape": "solid", "color": accent, "size": [0.04, 0.66], "center": spot(0.32 + 0.18 * i, 0.5),
+                 "rotation": a} for a in (45, -45) for i in range(3)]
+    if kind == "swirl":
+        return [{"shape": "ring", "color": accent, "size": [d, d], "thickness": 0.14}
+                for d in (0.2, 0.42, 0.64)]
+    if kind == "cracks":
+        return [{"shape": "solid", "color": accent, "size": [0.04, 0.6], "rotation": 36 * i + 10}
+                for i in range(5)]
+    if kind == "dome":
+        return [{"shape": "circle", "color": crust, "size": [0.62, 0.62]},
+                {"shape": "circle", "color": accent, "size": [0.18, 0.12], "center": [0.38, 0.62]}]
+    return []
+
+
+def bread_icon(skin, look):
+    """The slice from above in its own outline and colours: crust rim, crumb, decorations."""
     _, crumb, crust, kind, accent = look
-    layers = [
-        {"shape": "roundedRect", "radius": 28, "color": crust[:7], "size": [0.9, 0.8], "center": [0.5, 0.45]},
-        {"shape": "roundedRect", "radius": 22, "color": crumb[:7], "size": [0.78, 0.66], "center": [0.5, 0.45]},
-        {"shape": "circle", "color": crust[:7], "size": [0.9, 0.5], "center": [0.5, 0.72]},
-        {"shape": "circle", "color": crumb[:7], "size": [0.78, 0.4], "center": [0.5, 0.72]},
-    ]
+    shape = SHAPES.get(skin, "square")
+    layers = icon_outline(shape, crust[:7], 1.0) + icon_outline(shape, crumb[:7], 0.84)
+    fit = DECO_FIT.get(shape, 1.0)
     if kind == "rainbow":
         for i, colour in enumerate(RAINBOW):
-            layers.append({"shape": "solid", "color": colour, "size": [0.7, 0.06],
-                           "center": [0.5, 0.25 + i * 0.07]})
-    elif kind not in ("none",):
-        for i, (x, y) in enumerate([(0.35, 0.55), (0.62, 0.62), (0.5, 0.4), (0.3, 0.32), (0.68, 0.36)]):
-            layers.append({"shape": "star" if kind in ("stars", "sparkle") else "circle",
-                           "color": accent[:7], "size": [0.09, 0.09], "center": [x, y]})
+            layers.append({"shape": "solid", "color": colour, "size": [0.72, 0.1],
+                           "center": [0.5, r(0.24 + i * 0.104)]})
+    else:
+        layers += icon_decorations(kind, crumb[:7], crust[:7], accent[:7], fit)
     return {"width": 128, "height": 128, "layers": layers}
 
 
@@ -511,6 +593,7 @@ def skin_window(category):
             label("Label", "FREE COINS", 40, "#FFFFFF", "skin.ad_coin", "Panel/AdCoinButton/Label",
                   rect(pos=(40, 35), size=(300, 60))),
             label("Amount", "+0", 48, "#FFF59D", rt=rect(pos=(40, -30), size=(300, 60))),
+            {"template": "UI/AdLogo", "name": "AdLogo"},
         ]),
         button("CloseButton", (0, -650), (380, 120), "#EF5350",
                [label("Label", "CLOSE", 52, "#FFFFFF", "skin.close", "Panel/CloseButton/Label")]),
@@ -588,7 +671,8 @@ def claim_bread_button():
             {"name": "VideoIcon", "components": [rect(pos=(-190, 0), size=(80, 80)),
                                                  image("#FFFFFF", "UI/Video", raycast=False)]},
             label("Label", "CLAIM", 64, "#FFFFFF", "hud.claim_bread", "Label", rect(pos=(40, 0), size=(400, 150))),
-            {"name": "ContinueButton_skin", "components": [rect(pos=(0, -190), size=(420, 100)), {"type": "Button"}],
+            {"name": "ContinueButton_skin", "components": [rect(pos=(0, -190), size=(420, 100)),
+                                                    image("#FFFFFF00"), {"type": "Button"}],
              "children": [label("Label", "NO, THANKS", 46, "#FFFFFF", "hud.continue_skin",
                                 "ContinueButton_skin/Label")]},
         ],
@@ -636,7 +720,7 @@ def main():
             write("materials/%s.json" % name, mat)
         write("prefabs/Bread/%s_Top.json" % skin, bread_template(skin, look[3], True))
         write("prefabs/Bread/%s_Bottom.json" % skin, bread_template(skin, look[3], False))
-        write("sprites/Skins/%s.json" % skin, bread_icon(look))
+        write("sprites/Skins/%s.json" % skin, bread_icon(skin, look))
     for face, (_, _, colour, feature) in FACES.items():
         write("sprites/Skins/%s.json" % face, face_icon(face, colour, feature))
     for name, sprite in UI_SPRITES.items():

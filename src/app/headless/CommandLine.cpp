@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/PublisherCommandLine.h"
 #include "app/headless/HeadlessGame.h"
 #include "data/LanguageOverride.h"
 #include "engine/content/Content.h"
@@ -131,8 +132,11 @@ int RunHeadless(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ->check([](const std::string& text) -> std::string {
             return LanguageOverride::Parse(text) ? "" : "names no language";
         });
+    PublisherCommandLine publisher;
+    publisher.AddTo(app);
     int exitCode = 0;
     if (!CommandLine::Parse(app, argc, argv, out, err, exitCode)) return exitCode;
+    publisher.Apply();
     if (!analyticsLog.empty() && !SendEvent::SetLogFile(analyticsLog))
         return CommandLine::kCannotStart;
     if (!language.empty()) LanguageOverride::Apply(language);

@@ -11,6 +11,7 @@ namespace {
 struct Registry {
     IPublisherSdk* installed = nullptr;
     std::unique_ptr<SimulatedPublisherSdk> fallback;
+    PublisherSimOptions options;
 };
 
 Registry& TheRegistry() {
@@ -23,7 +24,7 @@ Registry& TheRegistry() {
 IPublisherSdk& Publisher::Sdk() {
     Registry& r = TheRegistry();
     if (r.installed) return *r.installed;
-    if (!r.fallback) r.fallback = SimulatedPublisherSdk::FromAssets();
+    if (!r.fallback) r.fallback = SimulatedPublisherSdk::FromAssets(r.options);
     return *r.fallback;
 }
 
@@ -34,10 +35,17 @@ IPublisherSdk* Publisher::Install(IPublisherSdk* sdk) {
     return previous;
 }
 
+void Publisher::SetSimulationOptions(const PublisherSimOptions& options) {
+    Registry& r = TheRegistry();
+    r.options = options;
+    r.fallback.reset();
+}
+
 void Publisher::ResetToDefaults() {
     Registry& r = TheRegistry();
     r.installed = nullptr;
     r.fallback.reset();
+    r.options = {};
 }
 
 }  // namespace sw

@@ -12,6 +12,10 @@ void PublisherSimOptions::ApplyTo(PublisherSimulationSetting& setting) const {
     if (projectId) setting.ProjectId = *projectId;
     if (adsReady) setting.AdsReady = *adsReady;
     if (result) setting.Result = *result;
+    for (const std::string& placement : notReadyPlacements)
+        if (std::find(setting.NotReadyPlacements.begin(), setting.NotReadyPlacements.end(),
+                      placement) == setting.NotReadyPlacements.end())
+            setting.NotReadyPlacements.push_back(placement);
     if (delaySeconds) {
         if (*delaySeconds >= 0.0f) {
             setting.DelaySeconds = *delaySeconds;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/publisher/PublisherSimulationSetting.h"
 
@@ -15,6 +16,8 @@ struct PublisherSimOptions {
     std::optional<bool> adsReady;
     std::optional<AdResult> result;
     std::optional<float> delaySeconds;
+    // Placements that report "not ready"; added to the asset's.
+    std::vector<std::string> notReadyPlacements;
 
     void ApplyTo(PublisherSimulationSetting& setting) const;
 

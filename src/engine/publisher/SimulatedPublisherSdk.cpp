@@ -231,7 +231,8 @@ void SimulatedPublisherSdk::CloseAd(std::string_view placement) {
                                                              : AdResult::Success);
     if (overlay_.bannerVisible() && overlay_.bannerPlacement() == placement)
         overlay_.SetBanner(false, {});
-    overlay_.RemoveNatives(placement);
+    if (overlay_.RemoveNatives(placement))
+        Log::Info("Publisher: native " + std::string(placement) + " closed");
 }
 
 void SimulatedPublisherSdk::OpenNativeAd(const ScreenRect& area, std::string_view placement) {
@@ -241,6 +242,7 @@ void SimulatedPublisherSdk::OpenNativeAd(const ScreenRect& area, std::string_vie
         Log::Info("Publisher: native " + std::string(placement) + " is not ready");
         return;
     }
+    Log::Info("Publisher: native " + std::string(placement) + " shown");
     overlay_.ShowNative(placement, area, true);
 }
 
@@ -248,20 +250,27 @@ void SimulatedPublisherSdk::OpenNativeAdWhenReady(const ScreenRect& area,
                                                   std::string_view placement) {
     Record("OpenNativeAdWhenReady", placement);
     if (IsAdFreeChannel()) return;
-    overlay_.ShowNative(placement, area, Ready(placement));
+    const bool ready = Ready(placement);
+    Log::Info("Publisher: native " + std::string(placement) +
+              (ready ? " shown" : " shown once it is ready"));
+    overlay_.ShowNative(placement, area, ready);
     EnsureTicking();
 }
 
 void SimulatedPublisherSdk::ShowBanner(std::string_view placement) {
     Record("ShowBanner", placement);
     if (IsAdFreeChannel()) return;
+    if (!overlay_.bannerVisible())
+        Log::Info("Publisher: banner " + std::string(placement) + " shown");
     overlay_.SetBanner(true, placement);
 }
 
 void SimulatedPublisherSdk::HideBanner(std::string_view placement) {
     Record("HideBanner", placement);
-    if (overlay_.bannerVisible() && overlay_.bannerPlacement() == placement)
+    if (overlay_.bannerVisible() && overlay_.bannerPlacement() == placement) {
+        Log::Info("Publisher: banner " + std::string(placement) + " hidden");
         overlay_.SetBanner(false, {});
+    }
 }
 
 std::string SimulatedPublisherSdk::GetConfigValue(std::string_view name,

@@ -64,6 +64,16 @@ const std::array<glm::vec2, 10>& StarPoints() {
     return pts;
 }
 
+// A regular polygon of n corners on the unit circle, one corner straight up.
+float RegularPolygon(glm::vec2 p, int n) {
+    const float an = glm::pi<float>() / static_cast<float>(n);
+    const glm::vec2 acs(std::cos(an), std::sin(an));
+    const float bn = std::fmod(std::atan2(p.x, p.y) + 2.0f * glm::pi<float>(), 2.0f * an) - an;
+    glm::vec2 q = glm::length(p) * glm::vec2(std::cos(bn), std::abs(std::sin(bn))) - acs;
+    q.y += std::clamp(-q.y, 0.0f, acs.y);
+    return q.x > 0.0f ? glm::length(q) : -glm::length(q);
+}
+
 // Distance in pixels from a point given in pixels relative to the layer's centre.
 float Distance(const SpriteLayer& l, glm::vec2 p, glm::vec2 half) {
     const float s = std::max(std::min(half.x, half.y), 1e-3f);  // icon frame half size
@@ -108,6 +118,8 @@ float Distance(const SpriteLayer& l, glm::vec2 p, glm::vec2 half) {
         case SpriteShape::Heart:
             // The heart spans y 0..1.1 and x ±0.6 in its own frame.
             return Heart(q * 0.6f + glm::vec2(0.0f, 0.55f)) / 0.6f * s;
+        case SpriteShape::Polygon:
+            return RegularPolygon(q, std::clamp(l.sides, 3, 64)) * s;
     }
     return 1.0f;
 }

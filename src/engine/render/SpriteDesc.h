@@ -21,7 +21,8 @@ enum class SpriteShape {
     Plus,
     Play,
     Arrow,
-    Heart
+    Heart,
+    Polygon
 };
 enum class SpriteGradient { None, Horizontal, Vertical, Radial };
 
@@ -39,6 +40,7 @@ struct SpriteLayer {
     float radius = 0.0f;     // roundedRect corner radius in pixels
     float thickness = 0.2f;  // ring, check, cross, plus: stroke width over the icon's size
     float rotation = 0.0f;   // degrees, counter-clockwise
+    int sides = 6;           // polygon: a regular one with a corner at the top
 
     static void Reflect(Fields<SpriteLayer>& f) {
         f.Field("shape", &SpriteLayer::shape)
@@ -49,7 +51,8 @@ struct SpriteLayer {
             .Field("size", &SpriteLayer::size)
             .Field("radius", &SpriteLayer::radius)
             .Field("thickness", &SpriteLayer::thickness)
-            .Field("rotation", &SpriteLayer::rotation);
+            .Field("rotation", &SpriteLayer::rotation)
+            .Field("sides", &SpriteLayer::sides);
     }
 };
 
@@ -91,7 +94,8 @@ SW_ENUM_NAMES(sw::SpriteShape, {"solid", sw::SpriteShape::Solid},
               {"ring", sw::SpriteShape::Ring}, {"star", sw::SpriteShape::Star},
               {"check", sw::SpriteShape::Check}, {"cross", sw::SpriteShape::Cross},
               {"plus", sw::SpriteShape::Plus}, {"play", sw::SpriteShape::Play},
-              {"arrow", sw::SpriteShape::Arrow}, {"heart", sw::SpriteShape::Heart})
+              {"arrow", sw::SpriteShape::Arrow}, {"heart", sw::SpriteShape::Heart},
+              {"polygon", sw::SpriteShape::Polygon})
 SW_ENUM_NAMES(sw::SpriteGradient, {"none", sw::SpriteGradient::None},
               {"horizontal", sw::SpriteGradient::Horizontal},
               {"vertical", sw::SpriteGradient::Vertical}, {"radial", sw::SpriteGradient::Radial})

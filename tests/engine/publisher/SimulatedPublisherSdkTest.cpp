@@ -372,6 +372,23 @@ TEST(PublisherSimOptions, OverrideTheSettingsAsset) {
     EXPECT_EQ(overridden->setting().Result, sw::AdResult::Success);
     EXPECT_FLOAT_EQ(overridden->setting().DelaySeconds, 0.0f);
     EXPECT_TRUE(log.ContainsSubstring(sw::LogLevel::Warning, "negative ad delay"));
+
+    // Unready placements from the command line join the asset's, and the default SDK is
+    // rebuilt with the options.
+    assets.Write("settings/PublisherSimulation.json",
+                 R"({"Channel": "vivo", "NotReadyPlacements": ["dj_mfzs"]})");
+    sw::Content::ClearCaches();
+    sw::PublisherSimOptions unready;
+    unready.channel = "oppo";
+    unready.notReadyPlacements = {"shop_mfzs", "dj_mfzs"};
+    sw::Publisher::SetSimulationOptions(unready);
+    sw::IPublisherSdk& sdk = sw::Publisher::Sdk();
+    EXPECT_EQ(sdk.ChannelName(), "oppo");
+    EXPECT_FALSE(sdk.IsAdReady("shop_mfzs"));
+    EXPECT_FALSE(sdk.IsAdReady("dj_mfzs"));
+    EXPECT_TRUE(sdk.IsAdReady("double_mfzs"));
+    EXPECT_EQ(static_cast<sw::SimulatedPublisherSdk&>(sdk).setting().NotReadyPlacements.size(), 2u);
+    sw::Publisher::ResetToDefaults();
     sw::Content::ClearCaches();
 }
 

@@ -95,6 +95,25 @@ TEST(Sprite, EveryIconShapeDrawsAPartialShape) {
     }
 }
 
+// A regular polygon's corner points up; its area is the polygon's share of the square.
+TEST(Sprite, PolygonsHaveTheirSidesAndAreas) {
+    TempAssets assets;
+    struct Case {
+        int sides;
+        float area;  // of the circumscribed circle's square
+    };
+    for (const Case& c : {Case{3, 0.3248f}, Case{4, 0.5f}, Case{6, 0.6495f}, Case{8, 0.7071f}}) {
+        SCOPED_TRACE(c.sides);
+        const std::string name = "polygon" + std::to_string(c.sides);
+        assets.Write("sprites/" + name + ".json",
+                     R"({"width":96,"height":96,"shape":"polygon","sides":)" +
+                         std::to_string(c.sides) + "}");
+        const auto s = SpriteLibrary::Load(name);
+        EXPECT_NEAR(Coverage(*s), c.area, 0.02f);
+        EXPECT_GT(s->GetPixel(48, 4).a, 0.5f) << "a corner at the top";
+    }
+}
+
 TEST(Sprite, RegisteredSpritesWinAndBadAssetsAreErrors) {
     TempAssets assets;
     assets.Write("sprites/White.json", R"({"width":2,"height":2,"color":"#000000"})");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../flow/FlowTestWorld.h"
+#include "audio/MusicManager.h"
 #include "data/AppData.h"
 #include "data/ConfigData.h"
 #include "data/Data.h"
@@ -14,11 +15,13 @@
 #include "debug/DebugCaptureMode.h"
 #include "debug/DebugFaceButton.h"
 #include "debug/DebugFaceManager.h"
+#include "debug/PublisherDebugOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "game/skins/BreadSkinPageSetting.h"
 #include "game/skins/FaceSkinPageSetting.h"
+#include "publisher/SdkController.h"
 #include "services/GDPR_UI.h"
 #include "services/ThirdPartyManager.h"
 
@@ -41,6 +44,16 @@ protected:
     template <typename T>
     T Get(const char* label) {
         return Option(label).Get<T>().value_or(T{});
+    }
+
+    // The game scene's music manager (rebuilt with the scene) plays the background music.
+    static ::testing::AssertionResult MusicPlays() {
+        const MusicManager* music = MusicManager::instance_sound.Get();
+        if (!music || !music->musicAudio) return ::testing::AssertionFailure() << "no music";
+        const sw::AudioSource& source = *music->musicAudio;
+        if (!source.isPlaying() || !source.clip() || source.clip()->name() != "BgmMain")
+            return ::testing::AssertionFailure() << "the background music is silent";
+        return ::testing::AssertionSuccess();
     }
 
     static std::vector<std::string> EveryCatalogueSkin() {
@@ -138,6 +151,7 @@ TEST_F(DebugOptionsTest, DeleteAllWipesTheSaveDurablyAndBootsAFreshGame) {
     AppData::Instance().volume = 0.25f;
     AppData::Instance().SaveData();
     const sw::Ref<GameManager> oldGame(Game());
+    EXPECT_TRUE(MusicPlays());
     panel.Open();
 
     Invoke("DeleteAll");
@@ -161,6 +175,7 @@ TEST_F(DebugOptionsTest, DeleteAllWipesTheSaveDurablyAndBootsAFreshGame) {
     EXPECT_EQ(Data::Skin().HaveSkin, std::vector<std::string>{"BREAD_01"});
     EXPECT_FALSE(DebugCaptureMode::CaptureMode());
     EXPECT_EQ(sw::Scenes().FindObjectsOfType<StageSceneManager>().size(), 1u);
+    EXPECT_TRUE(MusicPlays());
 }
 
 TEST_F(DebugOptionsTest, ModeBannerAndConsentSwitchesReachTheirLayers) {
@@ -225,6 +240,37 @@ TEST_F(DebugOptionsTest, ThePreviewSceneShowsTheFaceAndLeadsBackToTheGame) {
     manager->_backButton->Press();
     for (int i = 0; i < kBootFrames && !(Game() && Game()->IsReady()); ++i) Step();
     EXPECT_TRUE(Game() && Game()->IsReady());
+    EXPECT_TRUE(MusicPlays());
+}
+
+// The simulated publisher's channel, delay and unready placements change in a running game.
+TEST_F(DebugOptionsTest, ThePublisherFieldsSwitchTheSimulatedChannel) {
+    ASSERT_TRUE(Boot());
+    const auto field = [&](const char* label) {
+        const sw::DebugOption* option = panel.Find(PublisherDebugOptions::kCategory, label);
+        EXPECT_NE(option, nullptr) << label;
+        return option ? option->token : 0;
+    };
+    EXPECT_EQ(panel.Find(PublisherDebugOptions::kCategory, "Channel")->Get<std::string>(),
+              sdk.setting().Channel);
+    EXPECT_TRUE(panel.Set<std::string>(field("Channel"), "vivo"));
+    EXPECT_TRUE(SdkController::GetchannelType(channelType::vivo));
+    EXPECT_FALSE(SdkController::IsCommon());
+    {
+        sw::LogCapture log;
+        EXPECT_TRUE(panel.Set<std::string>(field("Channel"), "vi vo;"));
+        EXPECT_EQ(sdk.setting().Channel, "vivo") << "a name with spaces is refused";
+        EXPECT_EQ(log.Count(sw::LogLevel::Warning), 1u);
+    }
+    EXPECT_TRUE(panel.Set<float>(field("AdDelaySeconds"), -2.0f));
+    EXPECT_EQ(sdk.setting().DelaySeconds, 0.0f);
+    EXPECT_TRUE(panel.Set<std::string>(field("NotReadyPlacements"), " shop_mfzs, ,dj_mfzs"));
+    EXPECT_EQ(sdk.setting().NotReadyPlacements, (std::vector<std::string>{"shop_mfzs", "dj_mfzs"}));
+    EXPECT_FALSE(SdkController::adReady(AdType::Video, "shop_mfzs"));
+    EXPECT_TRUE(SdkController::adReady(AdType::Video, "double_mfzs"));
+    EXPECT_EQ(
+        panel.Find(PublisherDebugOptions::kCategory, "NotReadyPlacements")->Get<std::string>(),
+        "shop_mfzs,dj_mfzs");
 }
 
 }  // namespace

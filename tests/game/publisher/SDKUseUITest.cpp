@@ -139,6 +139,24 @@ TEST_F(SDKUseUITest, CancelResumesAndBringsMiniVideoBackOnlyIfItWasUp) {
     }
 }
 
+// A game paused by the option menu, the consent window or the debug panel stays paused
+// under them when the exit panel is cancelled; a slowed clock gets its speed back.
+TEST_F(SDKUseUITest, CancelRestoresTheClockSpeedThePanelFound) {
+    SDKUseUI* ui = StartedOverlay();
+    for (const float before : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(before);
+        sw::Time::SetTimeScale(before);
+        PressKey(sw::KeyCode::Escape);
+        ASSERT_TRUE(ExitPanelOpen(*ui));
+        EXPECT_EQ(sw::Time::timeScale(), 0.0f);
+        PressKey(sw::KeyCode::A);  // pressed again while open: the first speed is kept
+        ui->cancelBtn->Press();
+        EXPECT_FALSE(ExitPanelOpen(*ui));
+        EXPECT_EQ(sw::Time::timeScale(), before);
+    }
+    sw::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(SDKUseUITest, ExitQuitsThroughTheSdkAndTheQuitSavesAppData) {
     SDKUseUI* ui = StartedOverlay();
     int saves = 0;
