@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -21,7 +22,8 @@
 // path, a stack of N items following it by the game's follow-and-tilt rule, 150 food
 // triggers it picks up, 199 ground blocks and 20 boxes dropped at frame 60 that settle (and
 // are knocked awake once). Reports the spread of frame times, not only their mean: a frame
-// that hitches is a dropped frame on screen.
+// that hitches is a dropped frame on screen. Frame times are the thread's CPU time (a shared
+// machine's waits for a core are not the frame's); wall_* are the same in wall time.
 namespace {
 
 // Bullet allocates through its own hook, not operator new: count those too.
@@ -173,6 +175,14 @@ Course BuildCourse(int stackSize) {
     return course;
 }
 
+// CPU time of this thread: on a shared machine, time spent waiting for a core is not the
+// frame's.
+double ThreadMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
 double Percentile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     const auto at = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
@@ -182,6 +192,7 @@ double Percentile(std::vector<double> v, double q) {
 void BM_CourseRun(benchmark::State& state) {
     const int stackSize = static_cast<int>(state.range(0));
     std::vector<double> frame(kFrames);
+    std::vector<double> wall(kFrames);
     std::vector<double> stack(kFrames);
     std::vector<uint64_t> allocs(kFrames);
     int picked = 0;
@@ -201,11 +212,13 @@ void BM_CourseRun(benchmark::State& state) {
                 for (size_t i = 0; i < course.boxes.size(); i += 4)
                     course.boxes[i]->AddForce({0, 2.0f, 0}, sw::ForceMode::VelocityChange);
             const uint64_t before = bench::AllocationCount();
-            const auto start = std::chrono::steady_clock::now();
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double start = ThreadMicros();
             engine->Step(kDt);
-            frame[static_cast<size_t>(f)] =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                    .count();
+            frame[static_cast<size_t>(f)] = ThreadMicros() - start;
+            wall[static_cast<size_t>(f)] = std::chrono::duration<double, std::micro>(
+                                               std::chrono::steady_clock::now() - wallStart)
+                                               .count();
             allocs[static_cast<size_t>(f)] = bench::AllocationCount() - before;
             stack[static_cast<size_t>(f)] = course.runner->stackSeconds * 1e9;
         }
@@ -223,6 +236,10 @@ void BM_CourseRun(benchmark::State& state) {
     state.counters["median_us"] = median;
     state.counters["p99_us"] = Percentile(timed, 0.99);
     state.counters["worst_us"] = *std::max_element(timed.begin(), timed.end());
+    const std::vector<double> wallTimed(wall.begin() + kWarmUp, wall.end());
+    state.counters["wall_median_us"] = Percentile(wallTimed, 0.5);
+    state.counters["wall_p99_us"] = Percentile(wallTimed, 0.99);
+    state.counters["wall_worst_us"] = *std::max_element(wallTimed.begin(), wallTimed.end());
     state.counters["worst/median"] = *std::max_element(timed.begin(), timed.end()) / median;
     uint64_t total = 0;
     uint64_t most = 0;

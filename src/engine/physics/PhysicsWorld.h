@@ -35,8 +35,6 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
-enum class QueryTriggers { Ignore, Collide };
-
 // The Bullet world of one engine: mirrors the enabled colliders and rigid bodies, steps in
 // fixed 1/60 s steps during the physics phase and then reports new trigger overlaps.
 // Components register themselves; game code uses the components and the Physics facade.
@@ -115,6 +113,7 @@ public:
 
     class OverlapFilter;
     class DynamicsWorld;
+    class Dispatcher;
     struct SweepCallback;
 
 private:
