@@ -85,6 +85,7 @@ public:
     };
     void SetListener(Listener* listener, int32_t token);
     Listener* listener() const { return listener_; }
+    int32_t listenerToken() const { return listenerToken_; }
     // Also brings the cached world placement up to date, which the next report relies on.
     void AcknowledgeChange();
 

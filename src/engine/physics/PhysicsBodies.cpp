@@ -26,6 +26,9 @@ void PhysicsWorld::OnBodyEnabled(Rigidbody& rb) {
         bodies_[static_cast<size_t>(slot)].rb = &rb;
         rb.world_ = this;
         rb.slot_ = slot;
+        const int32_t w = WatchTransform(*rb.transform());
+        bodies_[static_cast<size_t>(slot)].watch = w;
+        watches_[static_cast<size_t>(w)].body = slot;
     }
     Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     if (b.wanted) return;
@@ -55,6 +58,7 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody& rb) {
     delete b.compound;
     rb.world_ = nullptr;
     rb.slot_ = -1;
+    UnwatchBody(slot);
     bodies_[static_cast<size_t>(slot)] = Body{};
     freeBodies_.push_back(slot);
 }
@@ -340,6 +344,14 @@ void PhysicsWorld::WriteBackBodies() {
         t->SetPositionAndRotation(pos, rot);
         b.matrix = t->localToWorldMatrix();
     }
+}
+
+void PhysicsWorld::UnwatchBody(int32_t slot) {
+    Body& b = bodies_[static_cast<size_t>(slot)];
+    if (b.watch < 0) return;
+    watches_[static_cast<size_t>(b.watch)].body = -1;
+    ReleaseWatchIfUnused(b.watch);
+    b.watch = -1;
 }
 
 glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {

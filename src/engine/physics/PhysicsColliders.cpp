@@ -36,11 +36,60 @@ int32_t PhysicsWorld::AllocEntry(Collider& c) {
     e.kind = c.shapeType();
     c.world_ = this;
     c.slot_ = slot;
+    e.watch = WatchTransform(*e.object3d);
+    watches_[static_cast<size_t>(e.watch)].entries.push_back(slot);
     return slot;
+}
+
+int32_t PhysicsWorld::WatchTransform(Transform& t) {
+    if (t.listener() == this) return t.listenerToken();
+    int32_t w;
+    if (!freeWatches_.empty()) {
+        w = freeWatches_.back();
+        freeWatches_.pop_back();
+    } else {
+        w = static_cast<int32_t>(watches_.size());
+        watches_.emplace_back();
+    }
+    Watch& watch = watches_[static_cast<size_t>(w)];
+    watch.transform = &t;
+    watch.entries.clear();
+    watch.body = -1;
+    t.SetListener(this, w);
+    // Whatever it did before it was watched, the first sync of its colliders sees.
+    t.AcknowledgeChange();
+    return w;
+}
+
+void PhysicsWorld::UnwatchEntry(int32_t slot) {
+    Entry& e = entries_[static_cast<size_t>(slot)];
+    if (e.watch < 0) return;
+    auto& list = watches_[static_cast<size_t>(e.watch)].entries;
+    list.erase(std::find(list.begin(), list.end(), slot));
+    ReleaseWatchIfUnused(e.watch);
+    e.watch = -1;
+}
+
+void PhysicsWorld::ReleaseWatchIfUnused(int32_t w) {
+    Watch& watch = watches_[static_cast<size_t>(w)];
+    if (!watch.entries.empty() || watch.body >= 0) return;
+    if (watch.transform) watch.transform->SetListener(nullptr, -1);
+    watch.transform = nullptr;
+    freeWatches_.push_back(w);
+}
+
+void PhysicsWorld::OnTransformChanged(Transform&, int32_t token) {
+    if (token >= 0) {
+        changed_.push_back(token);
+        return;
+    }
+    // The transform is being destroyed; its components let go of their watch after.
+    watches_[static_cast<size_t>(-1 - token)].transform = nullptr;
 }
 
 void PhysicsWorld::FreeEntry(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
+    UnwatchEntry(slot);
     Unbind(slot);
     ForgetOverlaps(slot);
     delete e.object;
@@ -329,31 +378,81 @@ void PhysicsWorld::DestroyShape(Entry& e) {
     e.mesh.reset();
 }
 
+bool PhysicsWorld::NeedsFullSync() const {
+    if (structureDirty_ || moversVersion_ != moversSynced_ ||
+        GameObject::HierarchyVersion() != hierarchySynced_)
+        return true;
+    // A body turning simulated or kinematic changes how its mesh colliders are built.
+    for (const Body& b : bodies_)
+        if (b.rb && b.wanted && b.rb->isKinematic != b.kinematic) return true;
+    return false;
+}
+
+PhysicsWorld::Definition PhysicsWorld::ReadDefinition(const Entry& e) const {
+    const Collider& c = *e.collider;
+    Definition d;
+    d.center = c.center;
+    d.trigger = c.isTrigger;
+    d.layer = e.go->layer() & 31;
+    switch (e.kind) {
+        case ColliderShape::Sphere:
+            d.shape = glm::vec3(static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f);
+            break;
+        case ColliderShape::Box:
+            d.shape = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ColliderShape::Capsule: {
+            const auto& cc = static_cast<const CharacterController&>(c);
+            d.shape = glm::vec3(cc.radius, cc.height, 0.0f);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const auto& m = static_cast<const MeshCollider&>(c);
+            d.shape = glm::vec3(m.convex ? 1.0f : 0.0f, 0.0f, 0.0f);
+            d.revision = m.meshRevision();
+            break;
+        }
+    }
+    return d;
+}
+
+// One pass: colliders whose transform (or one above it) changed are placed anew; every
+// other collider only has its fields compared (they are plain members the game may set at
+// any time). When something that decides how colliders are bound changed (colliders or
+// movers came or went, the hierarchy changed), every collider is synced in full instead.
 void PhysicsWorld::Sync() {
     if (syncing_) return;
     syncing_ = true;
+    const bool full = NeedsFullSync();
     structureDirty_ = false;
-    // Each collider's sync reads its component, object and transform, scattered in memory:
-    // ask for those of a collider a few places ahead while this one is done.
-    constexpr size_t kAhead = 6;
-    const auto prefetch = [](const Entry& e) {
-        if (!e.collider) return;
-        const auto* c = reinterpret_cast<const char*>(e.collider);
-        const auto* o = reinterpret_cast<const char*>(e.go);
-        const auto* t = reinterpret_cast<const char*>(e.object3d);
-        for (int line = 0; line < 3; ++line) {
-            __builtin_prefetch(c + 64 * line);
-            __builtin_prefetch(o + 64 * line);
-            __builtin_prefetch(t + 64 * line);
+    moversSynced_ = moversVersion_;
+    hierarchySynced_ = GameObject::HierarchyVersion();
+
+    for (const int32_t w : changed_) {
+        Watch& watch = watches_[static_cast<size_t>(w)];
+        if (!watch.transform) continue;
+        watch.transform->AcknowledgeChange();
+        if (full) continue;
+        for (const int32_t slot : watch.entries) {
+            const Entry& e = entries_[static_cast<size_t>(slot)];
+            if (e.wanted || e.binding != Binding::None) SyncEntry(slot, true);
         }
-    };
+    }
+    changed_.clear();
+
+    // Components lie scattered in memory: ask for the fields of a collider a few places
+    // ahead while this one is compared.
+    constexpr size_t kAhead = 8;
     const size_t count = entries_.size();
-    for (size_t i = 0; i < std::min(count, kAhead); ++i) prefetch(entries_[i]);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) prefetch(entries_[i + kAhead]);
+        if (i + kAhead < count)
+            if (const Collider* ahead = entries_[i + kAhead].collider) {
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Component));
+                __builtin_prefetch(entries_[i + kAhead].go);
+            }
         const Entry& e = entries_[i];
-        if (e.collider && (e.wanted || e.binding != Binding::None))
-            SyncEntry(static_cast<int32_t>(i), true);
+        if (!e.collider || !(e.wanted || e.binding != Binding::None)) continue;
+        if (full || !(ReadDefinition(e) == e.definition)) SyncEntry(static_cast<int32_t>(i), true);
     }
     for (int32_t i = 0; i < static_cast<int32_t>(bodies_.size()); ++i)
         if (bodies_[static_cast<size_t>(i)].rb && bodies_[static_cast<size_t>(i)].wanted)
@@ -410,6 +509,7 @@ void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32
 
 void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
     Entry& e = entries_[static_cast<size_t>(slot)];
+    e.definition = ReadDefinition(e);
     Collider& c = *e.collider;
     GameObject* go = c.gameObject();
     const bool trigger = c.isTrigger && e.kind != ColliderShape::Capsule;

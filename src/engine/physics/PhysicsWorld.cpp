@@ -93,6 +93,8 @@ PhysicsWorld::PhysicsWorld() {
     overlaps_.reserve(256);
     seen_.reserve(256);
     regionScratch_.reserve(256);
+    watches_.reserve(256);
+    changed_.reserve(256);
     enters_.reserve(64);
     dispatching_.reserve(64);
     receivers_.reserve(16);
@@ -102,6 +104,8 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     if (Engine::HasCurrent()) Engine::Current().RemoveHook(hook_);
+    for (Watch& w : watches_)
+        if (w.transform) w.transform->SetListener(nullptr, -1);
     for (int32_t i = 0; i < static_cast<int32_t>(bodies_.size()); ++i) {
         Body& b = bodies_[static_cast<size_t>(i)];
         if (!b.rb && !b.body) continue;

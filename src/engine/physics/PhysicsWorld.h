@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -38,7 +39,7 @@ class Transform;
 // The Bullet world of one engine: mirrors the enabled colliders and rigid bodies, steps in
 // fixed 1/60 s steps during the physics phase and then reports new trigger overlaps.
 // Components register themselves; game code uses the components and the Physics facade.
-class PhysicsWorld final : public EngineService {
+class PhysicsWorld final : public EngineService, private Transform::Listener {
 public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
     static constexpr int kMaxStepsPerFrame = 8;
@@ -122,6 +123,25 @@ private:
     struct MeshData;
     struct Mover;
 
+    // What a collider's sync reads from its component and object besides the transform, as
+    // last seen: the shape's own fields (radius; size; radius and height; convex and mesh
+    // revision), centre, trigger flag and layer.
+    struct Definition {
+        glm::vec3 shape{-1.0f};
+        uint32_t revision = 0;
+        glm::vec3 center{0.0f};
+        int layer = -1;
+        bool trigger = false;
+        bool operator==(const Definition&) const = default;
+    };
+
+    // A transform that colliders or a body are on; it reports its changes to the world.
+    struct Watch {
+        Transform* transform = nullptr;  // null: free slot, or the transform is gone
+        std::vector<int32_t> entries;
+        int32_t body = -1;
+    };
+
     struct Entry {
         Collider* collider = nullptr;  // null: free slot
         GameObject* go = nullptr;      // the collider's object and transform
@@ -150,6 +170,8 @@ private:
         bool meshWarned = false;
         bool shapeFailed = false;  // the mesh of meshRevision cannot be used
         bool deferred = false;     // quiet: placement and shape not brought up to date
+        Definition definition;
+        int32_t watch = -1;
         // MoverOf(go) as last looked up, with the versions it was looked up at.
         const Mover* mover = nullptr;
         uint64_t moversSeen = ~0ull;
@@ -176,6 +198,7 @@ private:
         bool freezeRotation = false;
         int layer = 0;
         int ownerId = -1;
+        int32_t watch = -1;
     };
 
     struct Mover {
@@ -206,6 +229,15 @@ private:
     const Mover* MoverOf(const GameObject* go) const;
     // The same, remembered by the entry until the movers or the hierarchy change.
     const Mover* MoverOf(Entry& e) const;
+    // Transforms that changed since the last sync report here (as watch slots).
+    void OnTransformChanged(Transform& t, int32_t token) override;
+    int32_t WatchTransform(Transform& t);
+    void UnwatchEntry(int32_t slot);
+    void UnwatchBody(int32_t slot);
+    void ReleaseWatchIfUnused(int32_t watch);
+    Definition ReadDefinition(const Entry& e) const;
+    // Something that decides how every collider is bound changed: visit them all.
+    bool NeedsFullSync() const;
     // mayDefer: a quiet collider may be left for CatchUpDeferred.
     void SyncEntry(int32_t slot, bool mayDefer = false);
     void CatchUpDeferred();
@@ -267,7 +299,12 @@ private:
     std::vector<int32_t> freeEntries_;
     std::vector<Body> bodies_;
     std::vector<int32_t> freeBodies_;
-    std::vector<Mover> movers_;    // sorted by object address
+    std::vector<Mover> movers_;  // sorted by object address
+    std::vector<Watch> watches_;
+    std::vector<int32_t> freeWatches_;
+    std::vector<int32_t> changed_;  // watch slots reported since the last sync
+    uint64_t moversSynced_ = ~0ull;
+    uint64_t hierarchySynced_ = ~0ull;
     bool structureDirty_ = false;  // components came or went since the last full sync
     std::vector<int32_t> regionScratch_;
 
