@@ -18,7 +18,7 @@ namespace sw {
 
 using namespace physics_detail;
 
-int32_t PhysicsWorld::AllocEntry(Collider& c) {
+int32_t PhysicsWorld::Impl::AllocEntry(Collider& c) {
     int32_t slot;
     if (!freeEntries_.empty()) {
         slot = freeEntries_.back();
@@ -34,14 +34,14 @@ int32_t PhysicsWorld::AllocEntry(Collider& c) {
     e.object3d = c.transform();
     e.ref = Ref<Collider>(&c);
     e.kind = c.shapeType();
-    c.world_ = this;
+    c.world_ = &owner_;
     c.slot_ = slot;
     e.watch = WatchTransform(*e.object3d);
     watches_[static_cast<size_t>(e.watch)].entries.push_back(slot);
     return slot;
 }
 
-int32_t PhysicsWorld::WatchTransform(Transform& t) {
+int32_t PhysicsWorld::Impl::WatchTransform(Transform& t) {
     if (t.listener() == this) return t.listenerToken();
     int32_t w;
     if (!freeWatches_.empty()) {
@@ -61,7 +61,7 @@ int32_t PhysicsWorld::WatchTransform(Transform& t) {
     return w;
 }
 
-void PhysicsWorld::UnwatchEntry(int32_t slot) {
+void PhysicsWorld::Impl::UnwatchEntry(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.watch < 0) return;
     auto& list = watches_[static_cast<size_t>(e.watch)].entries;
@@ -70,7 +70,7 @@ void PhysicsWorld::UnwatchEntry(int32_t slot) {
     e.watch = -1;
 }
 
-void PhysicsWorld::ReleaseWatchIfUnused(int32_t w) {
+void PhysicsWorld::Impl::ReleaseWatchIfUnused(int32_t w) {
     Watch& watch = watches_[static_cast<size_t>(w)];
     if (!watch.entries.empty() || watch.body >= 0) return;
     if (watch.transform) watch.transform->SetListener(nullptr, -1);
@@ -78,7 +78,7 @@ void PhysicsWorld::ReleaseWatchIfUnused(int32_t w) {
     freeWatches_.push_back(w);
 }
 
-void PhysicsWorld::OnTransformChanged(Transform&, int32_t token) {
+void PhysicsWorld::Impl::OnTransformChanged(Transform&, int32_t token) {
     if (token >= 0) {
         changed_.push_back(token);
         return;
@@ -87,7 +87,7 @@ void PhysicsWorld::OnTransformChanged(Transform&, int32_t token) {
     watches_[static_cast<size_t>(-1 - token)].transform = nullptr;
 }
 
-void PhysicsWorld::FreeEntry(int32_t slot) {
+void PhysicsWorld::Impl::FreeEntry(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     UnwatchEntry(slot);
     Unbind(slot);
@@ -103,7 +103,7 @@ void PhysicsWorld::FreeEntry(int32_t slot) {
     freeEntries_.push_back(slot);
 }
 
-void PhysicsWorld::OnColliderEnabled(Collider& c) {
+void PhysicsWorld::Impl::OnColliderEnabled(Collider& c) {
     if (c.slot_ < 0) AllocEntry(c);
     Entry& e = entries_[static_cast<size_t>(c.slot_)];
     if (e.wanted) return;
@@ -112,7 +112,7 @@ void PhysicsWorld::OnColliderEnabled(Collider& c) {
     if (e.kind == ColliderShape::Capsule) AddMover(c.gameObject(), nullptr);
 }
 
-void PhysicsWorld::OnColliderDisabled(Collider& c) {
+void PhysicsWorld::Impl::OnColliderDisabled(Collider& c) {
     if (c.slot_ < 0) return;
     Entry& e = entries_[static_cast<size_t>(c.slot_)];
     if (!e.wanted) return;
@@ -122,17 +122,17 @@ void PhysicsWorld::OnColliderDisabled(Collider& c) {
     if (e.kind == ColliderShape::Capsule) RemoveMover(c.gameObject(), nullptr);
 }
 
-void PhysicsWorld::OnColliderDestroyed(Collider& c) {
+void PhysicsWorld::Impl::OnColliderDestroyed(Collider& c) {
     if (c.slot_ < 0) return;
     OnColliderDisabled(c);
     FreeEntry(c.slot_);
 }
 
-void PhysicsWorld::OnColliderChanged(Collider&) {
+void PhysicsWorld::Impl::OnColliderChanged(Collider&) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::AddMover(const GameObject* go, Rigidbody* rb) {
+void PhysicsWorld::Impl::AddMover(const GameObject* go, Rigidbody* rb) {
     structureDirty_ = true;
     ++moversVersion_;
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
@@ -142,7 +142,7 @@ void PhysicsWorld::AddMover(const GameObject* go, Rigidbody* rb) {
     if (rb && !it->rb) it->rb = rb;
 }
 
-void PhysicsWorld::RemoveMover(const GameObject* go, Rigidbody* rb) {
+void PhysicsWorld::Impl::RemoveMover(const GameObject* go, Rigidbody* rb) {
     structureDirty_ = true;
     ++moversVersion_;
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
@@ -152,13 +152,13 @@ void PhysicsWorld::RemoveMover(const GameObject* go, Rigidbody* rb) {
     if (--it->count <= 0) movers_.erase(it);
 }
 
-const PhysicsWorld::Mover* PhysicsWorld::FindMover(const GameObject* go) const {
+const PhysicsWorld::Impl::Mover* PhysicsWorld::Impl::FindMover(const GameObject* go) const {
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
                                [](const Mover& m, const GameObject* o) { return m.object < o; });
     return it != movers_.end() && it->object == go ? &*it : nullptr;
 }
 
-const PhysicsWorld::Mover* PhysicsWorld::MoverOf(Entry& e) const {
+const PhysicsWorld::Impl::Mover* PhysicsWorld::Impl::MoverOf(Entry& e) const {
     const uint64_t hierarchy = GameObject::HierarchyVersion();
     if (e.moversSeen != moversVersion_ || e.hierarchySeen != hierarchy) {
         e.mover = MoverOf(e.go);
@@ -168,21 +168,21 @@ const PhysicsWorld::Mover* PhysicsWorld::MoverOf(Entry& e) const {
     return e.mover;
 }
 
-const PhysicsWorld::Mover* PhysicsWorld::MoverOf(const GameObject* go) const {
+const PhysicsWorld::Impl::Mover* PhysicsWorld::Impl::MoverOf(const GameObject* go) const {
     if (movers_.empty()) return nullptr;
     for (const GameObject* o = go; o; o = o->parentObject())
         if (const Mover* m = FindMover(o)) return m;
     return nullptr;
 }
 
-int PhysicsWorld::FilterFlags(const Entry& e) const {
+int PhysicsWorld::Impl::FilterFlags(const Entry& e) const {
     int f = e.layer << kLayerShift;
     if (e.trigger) f |= kTrigger;
     if (e.binding == Binding::Moving) f |= kMoving;
     return f;
 }
 
-void PhysicsWorld::Bind(int32_t slot, Binding binding, int32_t body) {
+void PhysicsWorld::Impl::Bind(int32_t slot, Binding binding, int32_t body) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     e.binding = binding;
     if (binding == Binding::Static || binding == Binding::Moving) {
@@ -215,7 +215,7 @@ void PhysicsWorld::Bind(int32_t slot, Binding binding, int32_t body) {
     }
 }
 
-void PhysicsWorld::Unbind(int32_t slot) {
+void PhysicsWorld::Impl::Unbind(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.deferred) {
         e.deferred = false;
@@ -246,7 +246,7 @@ void PhysicsWorld::Unbind(int32_t slot) {
     e.childIndex = -1;
 }
 
-void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
+void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& object) {
     const btBroadphaseProxy* p = object.getBroadphaseHandle();
     if (!p) return;
     for (Body& b : bodies_) {
@@ -257,7 +257,7 @@ void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
     }
 }
 
-glm::vec4 PhysicsWorld::DesiredParams(const Entry& e, const glm::vec3& scale) const {
+glm::vec4 PhysicsWorld::Impl::DesiredParams(const Entry& e, const glm::vec3& scale) const {
     switch (e.kind) {
         case ColliderShape::Sphere: {
             const auto& s = static_cast<const SphereCollider&>(*e.collider);
@@ -280,7 +280,7 @@ glm::vec4 PhysicsWorld::DesiredParams(const Entry& e, const glm::vec3& scale) co
     return {};
 }
 
-bool PhysicsWorld::MeshConvexFor(Entry& e) const {
+bool PhysicsWorld::Impl::MeshConvexFor(Entry& e) const {
     const auto& m = static_cast<const MeshCollider&>(*e.collider);
     if (m.convex) return true;
     // Bullet cannot simulate concave shapes; a simulated body gets the hull.
@@ -289,7 +289,7 @@ bool PhysicsWorld::MeshConvexFor(Entry& e) const {
     return mover && mover->rb && !mover->rb->isKinematic;
 }
 
-bool PhysicsWorld::BuildShape(Entry& e, const glm::vec3& scale, bool convex) {
+bool PhysicsWorld::Impl::BuildShape(Entry& e, const glm::vec3& scale, bool convex) {
     const glm::vec4 p = DesiredParams(e, scale);
     switch (e.kind) {
         case ColliderShape::Sphere:
@@ -345,7 +345,7 @@ bool PhysicsWorld::BuildShape(Entry& e, const glm::vec3& scale, bool convex) {
     return true;
 }
 
-void PhysicsWorld::UpdateShape(Entry& e, const glm::vec4& p, const glm::vec3& scale) {
+void PhysicsWorld::Impl::UpdateShape(Entry& e, const glm::vec4& p, const glm::vec3& scale) {
     switch (e.kind) {
         case ColliderShape::Sphere:
             static_cast<btSphereShape*>(e.shape)->setUnscaledRadius(p.x);
@@ -372,13 +372,13 @@ void PhysicsWorld::UpdateShape(Entry& e, const glm::vec4& p, const glm::vec3& sc
     e.params = p;
 }
 
-void PhysicsWorld::DestroyShape(Entry& e) {
+void PhysicsWorld::Impl::DestroyShape(Entry& e) {
     delete e.shape;
     e.shape = nullptr;
     e.mesh.reset();
 }
 
-bool PhysicsWorld::NeedsFullSync() const {
+bool PhysicsWorld::Impl::NeedsFullSync() const {
     if (structureDirty_ || moversVersion_ != moversSynced_ ||
         GameObject::HierarchyVersion() != hierarchySynced_)
         return true;
@@ -388,7 +388,7 @@ bool PhysicsWorld::NeedsFullSync() const {
     return false;
 }
 
-PhysicsWorld::Definition PhysicsWorld::ReadDefinition(const Entry& e) const {
+PhysicsWorld::Impl::Definition PhysicsWorld::Impl::ReadDefinition(const Entry& e) const {
     const Collider& c = *e.collider;
     Definition d;
     d.center = c.center;
@@ -420,7 +420,7 @@ PhysicsWorld::Definition PhysicsWorld::ReadDefinition(const Entry& e) const {
 // other collider only has its fields compared (they are plain members the game may set at
 // any time). When something that decides how colliders are bound changed (colliders or
 // movers came or went, the hierarchy changed), every collider is synced in full instead.
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Impl::Sync() {
     if (syncing_) return;
     syncing_ = true;
     const bool full = NeedsFullSync();
@@ -461,7 +461,7 @@ void PhysicsWorld::Sync() {
     syncing_ = false;
 }
 
-void PhysicsWorld::CatchUpDeferred() {
+void PhysicsWorld::Impl::CatchUpDeferred() {
     if (deferredEntries_ == 0) return;
     const bool wasSyncing = syncing_;
     syncing_ = true;
@@ -470,7 +470,8 @@ void PhysicsWorld::CatchUpDeferred() {
     syncing_ = wasSyncing;
 }
 
-void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32_t layerMask) {
+void PhysicsWorld::Impl::SyncRegion(const glm::vec3& min, const glm::vec3& max,
+                                    uint32_t layerMask) {
     if (structureDirty_) {
         Sync();
         return;
@@ -507,7 +508,7 @@ void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32
     syncing_ = false;
 }
 
-void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
+void PhysicsWorld::Impl::SyncEntry(int32_t slot, bool mayDefer) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     e.definition = ReadDefinition(e);
     Collider& c = *e.collider;
