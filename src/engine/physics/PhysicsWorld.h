@@ -13,10 +13,7 @@ namespace sw {
 
 class Collider;
 class CharacterController;
-class PartitionedBroadphase;
-class GameObject;
 class Rigidbody;
-class Transform;
 
 // The Bullet world of one engine: mirrors the enabled colliders and rigid bodies, steps in
 // fixed 1/60 s steps during the physics phase and then reports new trigger overlaps.
