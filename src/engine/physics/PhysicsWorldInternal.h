@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PartitionedBroadphase.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sw {
