@@ -8,7 +8,8 @@
 namespace sw {
 
 AnimatorSystem::AnimatorSystem() {
-    hook_ = Engine::Current().AddHook(FramePhase::AfterCoroutines, [this] { Tick(); });
+    hook_ = Engine::Current().AddHook(
+        FramePhase::AfterCoroutines, [this] { Tick(); }, HookOrder::Animation);
 }
 
 AnimatorSystem::~AnimatorSystem() {

@@ -34,7 +34,8 @@ CameraSystem::CameraSystem()
     : screenWidth_(LensSettings::kDefaultScreenWidth),
       screenHeight_(LensSettings::kDefaultScreenHeight) {
     impulses_.reserve(kReservedImpulses);
-    hook_ = Engine::Current().AddHook(FramePhase::EndOfFrame, [this] { EndOfFrameUpdate(); });
+    hook_ = Engine::Current().AddHook(
+        FramePhase::EndOfFrame, [this] { EndOfFrameUpdate(); }, HookOrder::Cameras);
 }
 
 CameraSystem::~CameraSystem() {

@@ -45,9 +45,19 @@ bool Engine::HasCurrent() {
     return g_current != nullptr;
 }
 
-Engine::HookToken Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+Engine::HookToken Engine::AddHook(FramePhase phase, std::function<void()> hook, HookOrder order) {
     const HookToken token = nextHook_++;
-    hooks_[static_cast<int>(phase)].push_back({token, std::move(hook), false});
+    auto& list = hooks_[static_cast<int>(phase)];
+    Hook entry{token, std::move(hook), static_cast<int>(order), false};
+    if (runningPhase_ == static_cast<int>(phase)) {
+        hooksNeedOrdering_ =
+            hooksNeedOrdering_ || (!list.empty() && list.back().order > entry.order);
+        list.push_back(std::move(entry));
+    } else {
+        const auto at = std::upper_bound(list.begin(), list.end(), entry.order,
+                                         [](int o, const Hook& h) { return o < h.order; });
+        list.insert(at, std::move(entry));
+    }
     return token;
 }
 
@@ -61,6 +71,12 @@ void Engine::RemoveHook(HookToken token) {
 }
 
 void Engine::PruneHooks() {
+    if (hooksNeedOrdering_) {
+        hooksNeedOrdering_ = false;
+        for (auto& list : hooks_)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    }
     if (!hooksNeedPruning_) return;
     hooksNeedPruning_ = false;
     for (auto& list : hooks_) std::erase_if(list, [](const Hook& h) { return h.removed; });
@@ -68,8 +84,11 @@ void Engine::PruneHooks() {
 
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
+    const int previous = runningPhase_;
+    runningPhase_ = static_cast<int>(phase);
     for (size_t i = 0; i < list.size(); ++i)
         if (!list[i].removed && list[i].fn) list[i].fn();
+    runningPhase_ = previous;
 }
 
 void Engine::StepFrames(int count, float delta) {

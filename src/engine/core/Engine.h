@@ -28,6 +28,23 @@ enum class FramePhase {
     Count
 };
 
+// Where a hook runs among the hooks of its phase: lower first, equal ones in the order they
+// were added. Named where the order matters (docs/ARCHITECTURE.md, "Frame phases").
+enum class HookOrder : int {
+    Default = 0,
+    // Input: the devices' state of this frame, then the UI's events made from it.
+    InputRead = -100,
+    InputDispatch = 100,
+    // AfterCoroutines: animator poses, then tweens (which may move what a pose placed), then
+    // timers (which see the frame's tweens done).
+    Animation = -100,
+    Tweens = 0,
+    Timers = 100,
+    // EndOfFrame: the UI's layout, then the cameras' placement.
+    Layout = -100,
+    Cameras = 100,
+};
+
 // Base of per-engine services (physics world, tween runner, input state, ...), created on
 // first use and destroyed with the engine.
 class EngineService {
@@ -56,7 +73,8 @@ public:
     CoroutineScheduler& coroutines() { return *coroutines_; }
 
     using HookToken = uint64_t;
-    HookToken AddHook(FramePhase phase, std::function<void()> hook);
+    HookToken AddHook(FramePhase phase, std::function<void()> hook,
+                      HookOrder order = HookOrder::Default);
     void RemoveHook(HookToken token);
 
     template <typename T>
@@ -111,9 +129,13 @@ private:
     struct Hook {
         HookToken token;
         std::function<void()> fn;
+        int order = 0;
         bool removed = false;
     };
     void PruneHooks();
+    // A hook added to the phase that is running goes last for now; ordered at the next frame.
+    int runningPhase_ = -1;
+    bool hooksNeedOrdering_ = false;
     // A deque keeps a running hook in place while another hook is added to its phase;
     // removed hooks are only flagged until the next frame starts.
     std::deque<Hook> hooks_[static_cast<int>(FramePhase::Count)];

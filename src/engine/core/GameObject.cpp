@@ -115,8 +115,8 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
         children_.push_back(std::move(child));
     else
         children_.insert(children_.begin() + index, std::move(child));
-    raw->transform_->dirty_ = false;
-    raw->transform_->MarkDirty();
+    raw->transform_->state_ &= static_cast<uint8_t>(~Transform::kPlacementStale);
+    raw->transform_->Invalidate();
 }
 
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {

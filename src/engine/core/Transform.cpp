@@ -40,25 +40,109 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return deg;
 }
 
-void Transform::MarkDirty() {
-    if (dirty_) return;
-    dirty_ = true;
-    for (const auto& child : gameObject()->children_) child->transform_->MarkDirty();
+Transform::~Transform() {
+    if (listener_) listener_->OnTransformChanged(*this, -1 - listenerToken_);
+}
+
+void Transform::SetListener(Listener* listener, int32_t token) {
+    listener_ = listener;
+    listenerToken_ = token;
+    reported_ = false;
+}
+
+void Transform::AcknowledgeChange() {
+    reported_ = false;
+    EnsurePlacement();
+}
+
+void Transform::Report() {
+    if (listener_ && !reported_) {
+        reported_ = true;
+        listener_->OnTransformChanged(*this, listenerToken_);
+    }
+}
+
+// A stale transform has only stale ones below it, each reported when it became stale and
+// not acknowledged since (acknowledging brings it up to date): the walk stops there.
+void Transform::InvalidateChildren() {
+    for (const auto& child : gameObject()->children_) child->transform_->InvalidateFromParent();
+}
+
+void Transform::InvalidateFromParent() {
+    if (state_ & kPlacementStale) return;
+    state_ |= kPlacementStale | kMatrixStale;
+    Report();
+    InvalidateChildren();
+}
+
+void Transform::Invalidate() {
+    const bool wasStale = state_ & kPlacementStale;
+    state_ |= kPlacementStale | kMatrixStale;
+    Report();
+    if (!wasStale) InvalidateChildren();
+}
+
+bool Transform::LocalIsIdentity() const {
+    return localPosition_ == glm::vec3(0.0f) &&
+           localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == glm::vec3(1.0f);
+}
+
+bool Transform::WorldIsLocal() const {
+    const Transform* p = parent();
+    if (!p) return true;
+    p->EnsurePlacement();
+    return (p->state_ & kIdentity) != 0;
+}
+
+void Transform::UpdatedInPlace() {
+    if (state_ & kPlacementStale) {
+        Invalidate();
+        return;
+    }
+    // The world placement is the local one: keep it current instead of recomputing it.
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    state_ = static_cast<uint8_t>((state_ & ~kIdentity) | kMatrixStale |
+                                  (LocalIsIdentity() ? kIdentity : 0));
+    Report();
+    InvalidateChildren();
+}
+
+void Transform::EnsurePlacement() const {
+    if (!(state_ & kPlacementStale)) return;
+    bool identity = LocalIsIdentity();
+    if (WorldIsLocal()) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    } else {
+        const Transform* p = parent();
+        worldPosition_ = glm::vec3(p->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f));
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        identity = false;
+    }
+    state_ = static_cast<uint8_t>((state_ & ~(kPlacementStale | kIdentity)) |
+                                  (identity ? kIdentity : 0));
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    MarkDirty();
+    if (!(state_ & kPlacementStale) && WorldIsLocal())
+        UpdatedInPlace();
+    else
+        Invalidate();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
-    MarkDirty();
+    if (!(state_ & kPlacementStale) && WorldIsLocal())
+        UpdatedInPlace();
+    else
+        Invalidate();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    MarkDirty();
+    Invalidate();
 }
 
 glm::vec3 Transform::localEulerAngles() const {
@@ -69,35 +153,39 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-        const Transform* p = parent();
-        world_ = p ? p->localToWorldMatrix() * local : local;
-        dirty_ = false;
+    EnsurePlacement();
+    if (state_ & kMatrixStale) {
+        // Translation * rotation * scale, written out.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(
+            glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+            glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+        world_ = WorldIsLocal() ? local : parent()->localToWorldMatrix() * local;
+        state_ &= static_cast<uint8_t>(~kMatrixStale);
     }
     return world_;
 }
 
 glm::vec3 Transform::position() const {
-    return glm::vec3(localToWorldMatrix()[3]);
+    EnsurePlacement();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    const Transform* par = parent();
-    SetLocalPosition(par ? glm::vec3(glm::inverse(par->localToWorldMatrix()) * glm::vec4(p, 1.0f))
-                         : p);
+    if (WorldIsLocal()) {
+        SetLocalPosition(p);
+        return;
+    }
+    SetLocalPosition(glm::vec3(glm::inverse(parent()->localToWorldMatrix()) * glm::vec4(p, 1.0f)));
 }
 
 glm::quat Transform::rotation() const {
-    glm::quat q = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-    return q;
+    EnsurePlacement();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    const Transform* par = parent();
-    SetLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
+    SetLocalRotation(WorldIsLocal() ? q : glm::inverse(parent()->rotation()) * q);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -191,8 +279,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         for (int i = 0; i < 3; ++i) s[i] = parentScale[i] != 0.0f ? s[i] / parentScale[i] : s[i];
         SetLocalScale(s);
     }
-    dirty_ = false;
-    MarkDirty();
+    state_ &= static_cast<uint8_t>(~kPlacementStale);
+    Invalidate();
     self->RefreshActivation();
 }
 

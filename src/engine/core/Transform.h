@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -73,15 +74,53 @@ public:
     Transform* root() const;
     void DetachChildren();
 
+    // Engine support: one listener (the physics world) hears when the world placement of
+    // this transform may have changed, once until it calls AcknowledgeChange().
+    class Listener {
+    public:
+        virtual void OnTransformChanged(Transform& t, int32_t token) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    void SetListener(Listener* listener, int32_t token);
+    Listener* listener() const { return listener_; }
+    int32_t listenerToken() const { return listenerToken_; }
+    // Also brings the cached world placement up to date, which the next report relies on.
+    void AcknowledgeChange();
+
+    ~Transform() override;
+
 private:
     friend class GameObject;
-    void MarkDirty();
+    enum State : uint8_t {
+        kPlacementStale = 1 << 0,  // worldPosition_ and worldRotation_
+        kMatrixStale = 1 << 1,
+        kIdentity = 1 << 2,  // the world placement is the identity (while not stale)
+    };
+    // This transform's local placement changed (or its parent did): everything it caches is
+    // stale, and so is all of it below.
+    void Invalidate();
+    void InvalidateFromParent();
+    void InvalidateChildren();
+    // Placement changed on a transform whose world equals its local placement.
+    void UpdatedInPlace();
+    bool LocalIsIdentity() const;
+    void EnsurePlacement() const;
+    // World equals local: no parent, or an identity one.
+    bool WorldIsLocal() const;
+    void Report();
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
-    mutable bool dirty_ = true;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint8_t state_ = kPlacementStale | kMatrixStale;
+    bool reported_ = false;
+    Listener* listener_ = nullptr;
+    int32_t listenerToken_ = -1;
 };
 
 glm::quat EulerToQuat(const glm::vec3& degrees);

@@ -16,7 +16,8 @@ InputState::InputState() {
     queue_.reserve(kQueueReserve);
     pendingText_.reserve(kTextReserve);
     inputString_.reserve(kTextReserve);
-    hook_ = Engine::Current().AddHook(FramePhase::Input, [this] { BeginFrame(); });
+    hook_ = Engine::Current().AddHook(
+        FramePhase::Input, [this] { BeginFrame(); }, HookOrder::InputRead);
 }
 
 InputState::~InputState() {

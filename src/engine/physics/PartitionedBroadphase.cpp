@@ -12,6 +12,14 @@ namespace {
 // filter of the physics world decides by its own flags.
 constexpr int kQuietGroup = 1 << 29;
 constexpr int kStaleGroup = 1 << 28;
+// A static collider that left the fixed tree once: it moves, so it stays out.
+constexpr int kMovedGroup = 1 << 27;
+constexpr int kReservedPairs = 1024;
+// The fixed tree is rebuilt when more than 1 in this many of its leaves just arrived.
+constexpr int kRebuildShare = 4;
+// Below this many leaves a rebuild pairs them bottom-up, which grows with the cube of the
+// count: Bullet's default of 128 takes milliseconds on a course.
+constexpr int kBottomUpLeaves = 16;
 
 }  // namespace
 
@@ -23,6 +31,21 @@ PartitionedBroadphase::PartitionedBroadphase(QuietTest quiet, const void* owner)
     // Moving leaves get room ahead of them (half their size in the way they move), so most
     // steps find the new bounds still inside and skip the tree update and its pair search.
     pairing_.setVelocityPrediction(0.5f);
+    ReservePairs();
+}
+
+void PartitionedBroadphase::ReservePairs() {
+    // The pair cache grows by doubling, in a step that finds new pairs: grow it now to a
+    // size that a course's busiest moments stay within, then empty it.
+    btOverlappingPairCache* cache = pairing_.getOverlappingPairCache();
+    std::vector<btBroadphaseProxy> proxies(kReservedPairs + 1);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    for (int i = 1; i <= kReservedPairs; ++i) cache->addOverlappingPair(&proxies[0], &proxies[i]);
+    for (int i = 1; i <= kReservedPairs; ++i)
+        cache->removeOverlappingPair(&proxies[0], &proxies[i], nullptr);
 }
 
 PartitionedBroadphase::~PartitionedBroadphase() = default;
@@ -37,7 +60,7 @@ btBroadphaseProxy* PartitionedBroadphase::createProxy(const btVector3& aabbMin,
                                                       int collisionFilterMask,
                                                       btDispatcher* dispatcher) {
     const auto* object = static_cast<const btCollisionObject*>(userPtr);
-    const int group = collisionFilterGroup & ~(kQuietGroup | kStaleGroup);
+    const int group = collisionFilterGroup & ~(kQuietGroup | kStaleGroup | kMovedGroup);
     if (object && quiet_(owner_, *object)) {
         ++quietCount_;
         return quietTree_.createProxy(aabbMin, aabbMax, shapeType, userPtr, group | kQuietGroup,
@@ -61,6 +84,8 @@ void PartitionedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher*
 void PartitionedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
                                     const btVector3& aabbMax, btDispatcher* dispatcher) {
     if (!IsQuiet(proxy)) {
+        if (static_cast<btDbvtProxy*>(proxy)->stage == btDbvtBroadphase::STAGECOUNT)
+            proxy->m_collisionFilterGroup |= kMovedGroup;
         pairing_.setAabb(proxy, aabbMin, aabbMax, dispatcher);
         return;
     }
@@ -107,15 +132,34 @@ void PartitionedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& 
 }
 
 void PartitionedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    pairing_.calculateOverlappingPairs(dispatcher);
-    // Objects that came to rest were just moved into the fixed tree, one insertion each, and
-    // Bullet would now re-insert every fixed leaf once more over the next steps. Both leave a
-    // row of objects (a course's ground blocks) a chain that every moving object's search
-    // runs down; build the tree afresh instead.
-    if (pairing_.m_fixedleft > 0) {
-        pairing_.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
-        pairing_.m_fixedleft = 0;
+    // Bullet moves every leaf that kept still for a few steps into its fixed tree, and back
+    // when it moves again: each move a removal and an insertion (a node allocated), and
+    // after each arrival it re-inserts the whole fixed tree over the next steps. For things
+    // that come to rest and wake (bodies, the runner at the goal, a moved static collider)
+    // that is a hitch for nothing: they stay in the moving tree, bounds unchanged, so only
+    // static colliders that never moved settle.
+    const int next = (pairing_.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+    for (btDbvtProxy* p = pairing_.m_stageRoots[next]; p;) {
+        btDbvtProxy* following = p->links[1];
+        const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if ((p->m_collisionFilterGroup & kMovedGroup) || !object || !object->isStaticObject())
+            pairing_.setAabb(p, p->m_aabbMin, p->m_aabbMax, dispatcher);
+        p = following;
     }
+
+    btDbvt& fixed = pairing_.m_sets[btDbvtBroadphase::FIXED_SET];
+    const int fixedBefore = fixed.m_leaves;
+    pairing_.calculateOverlappingPairs(dispatcher);
+    if (pairing_.m_fixedleft == 0) return;
+    pairing_.m_fixedleft = 0;
+    // A batch of arrivals (the static colliders of a scene that just loaded) inserted one by
+    // one in a row makes a chain that every moving object's search runs down: that tree is
+    // built afresh, once. A few arrivals only tidy the tree around them.
+    const int settled = fixed.m_leaves - fixedBefore;
+    if (settled * kRebuildShare > fixed.m_leaves)
+        fixed.optimizeTopDown(kBottomUpLeaves);
+    else if (settled > 0)
+        fixed.optimizeIncremental(settled);
 }
 
 btOverlappingPairCache* PartitionedBroadphase::getOverlappingPairCache() {

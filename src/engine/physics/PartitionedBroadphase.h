@@ -54,6 +54,7 @@ public:
     void printStats() override {}
 
 private:
+    void ReservePairs();
     // Brings the quiet tree's leaves up to the bounds recorded since; false: skip it.
     bool PrepareQuietQuery();
 

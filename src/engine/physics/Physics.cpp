@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/PhysicsWorld.h"
+
 namespace sw {
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

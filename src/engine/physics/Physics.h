@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/camera/Ray.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace sw {
@@ -17,7 +16,7 @@ class Collider;
 // Queries and settings of the current engine's physics world.
 class Physics {
 public:
-    static constexpr uint32_t kAllLayers = PhysicsWorld::kAllLayers;
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
 
     // The nearest collider along the ray within maxDistance.
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -5,37 +5,15 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Object.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
-
-class btCollisionObject;
-class btCollisionShape;
-class btCompoundShape;
-class btRigidBody;
-class btDiscreteDynamicsWorld;
-class btDefaultCollisionConfiguration;
-class btCollisionDispatcher;
-class btBroadphaseInterface;
-class btSequentialImpulseConstraintSolver;
-class btEmptyShape;
-class btSphereShape;
-class btTriangleIndexVertexArray;
-class btBvhTriangleMeshShape;
 
 namespace sw {
 
 class Collider;
 class CharacterController;
-class PartitionedBroadphase;
-class GameObject;
 class Rigidbody;
-class Transform;
-
-enum class QueryTriggers { Ignore, Collide };
 
 // The Bullet world of one engine: mirrors the enabled colliders and rigid bodies, steps in
 // fixed 1/60 s steps during the physics phase and then reports new trigger overlaps.
@@ -62,12 +40,12 @@ public:
     // Colliders on layers outside `layerMask` may be left behind.
     void SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32_t layerMask = kAllLayers);
 
-    glm::vec3 gravity() const { return gravity_; }
+    glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& g);
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
     // The layers that `layer` collides with.
-    uint32_t LayerMask(int layer) const { return layerMasks_[layer & 31]; }
+    uint32_t LayerMask(int layer) const;
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers);
@@ -110,188 +88,13 @@ public:
     // Introspection for tests and the debug overlay.
     int collidersInWorld() const;
     int bodiesInWorld() const;
-    int64_t stepsRun() const { return stepsRun_; }
-    size_t currentOverlaps() const { return overlaps_.size(); }
-
-    class OverlapFilter;
-    class DynamicsWorld;
-    struct SweepCallback;
+    int64_t stepsRun() const;
+    size_t currentOverlaps() const;
 
 private:
-    enum class Binding : uint8_t { None, Static, Moving, Child };
-
-    struct MeshData;
-    struct Mover;
-
-    struct Entry {
-        Collider* collider = nullptr;  // null: free slot
-        GameObject* go = nullptr;      // the collider's object and transform
-        Transform* object3d = nullptr;
-        Ref<Collider> ref;
-        ColliderShape kind{};
-        bool wanted = false;  // enabled in an active object
-        Binding binding = Binding::None;
-        bool trigger = false;
-        int layer = 0;
-        int ownerId = -1;         // instance slot of the moving root, -1 when static
-        int32_t body = -1;        // body slot when bound as a compound child
-        int32_t childIndex = -1;  // position in that body's compound
-        btCollisionShape* shape = nullptr;
-        btCollisionObject* object = nullptr;
-        std::unique_ptr<MeshData> mesh;
-        // What Bullet was last given, to notice changes cheaply.
-        glm::mat4 matrix{0.0f};
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-        glm::vec4 params{-1.0f};
-        glm::vec3 centerApplied{0.0f};
-        uint32_t meshRevision = 0;
-        bool meshConvex = false;
-        bool meshWarned = false;
-        bool shapeFailed = false;  // the mesh of meshRevision cannot be used
-        bool deferred = false;     // quiet: placement and shape not brought up to date
-        // MoverOf(go) as last looked up, with the versions it was looked up at.
-        const Mover* mover = nullptr;
-        uint64_t moversSeen = ~0ull;
-        uint64_t hierarchySeen = ~0ull;
-    };
-
-    struct Body {
-        Rigidbody* rb = nullptr;  // null: free slot
-        bool wanted = false;
-        bool inWorld = false;
-        bool dirty = true;        // rebuild: children, kinematic or mass changed
-        bool shapeDirty = false;  // a child's size or offset changed
-        bool kinematic = false;
-        btRigidBody* body = nullptr;
-        btCompoundShape* compound = nullptr;
-        std::vector<int32_t> children;  // entry slots in compound order
-        glm::vec3 com{0.0f};            // centre of mass in the object's rotated frame
-        glm::mat4 matrix{0.0f};         // object matrix when Bullet last agreed with it
-        // Settings as applied.
-        float mass = -1.0f;
-        float drag = -1.0f;
-        float angularDrag = -1.0f;
-        bool useGravity = true;
-        bool freezeRotation = false;
-        int layer = 0;
-        int ownerId = -1;
-    };
-
-    struct Mover {
-        const GameObject* object;
-        Rigidbody* rb;  // the live body on the object, if any
-        int count;      // live bodies and controllers on the object
-    };
-
-    struct PendingEnter {
-        Ref<Collider> a;
-        Ref<Collider> b;
-        glm::vec3 point;  // a point of the first contact, between the two surfaces
-    };
-    struct Touch {
-        uint64_t key;
-        glm::vec3 point;
-        bool operator<(const Touch& o) const { return key < o.key; }
-    };
-
-    // Structure.
-    int32_t AllocEntry(Collider& c);
-    void FreeEntry(int32_t slot);
-    void Unbind(int32_t slot);
-    void Bind(int32_t slot, Binding binding, int32_t body);
-    void AddMover(const GameObject* go, Rigidbody* rb);
-    void RemoveMover(const GameObject* go, Rigidbody* rb);
-    const Mover* FindMover(const GameObject* go) const;
-    const Mover* MoverOf(const GameObject* go) const;
-    // The same, remembered by the entry until the movers or the hierarchy change.
-    const Mover* MoverOf(Entry& e) const;
-    // mayDefer: a quiet collider may be left for CatchUpDeferred.
-    void SyncEntry(int32_t slot, bool mayDefer = false);
-    void CatchUpDeferred();
-    void SyncBody(int32_t slot);
-    void RebuildBody(int32_t slot);
-    btCollisionShape* LayoutBody(Body& b, bool refill, float& mass, glm::vec3& inertia);
-    void RefreshBodyShape(Body& b);
-    void SetCcd(Body& b);
-    void RemoveBodyFromWorld(Body& b);
-    void ApplyBodySettings(Body& b);
-    void ApplyPendingForces();
-    void WriteBackBodies();
-    void WakeBodiesNear(const btCollisionObject& object);
-    void RefreshAllProxies();
-
-    // Quiet objects (see PartitionedBroadphase) can pair with nothing in the world now.
-    uint32_t PopulatedLayers() const;
-    bool Quiet(int filterFlags) const;
-    void Reclassify();
-    // A query that meets only these layers cannot see a quiet object.
-    bool QueryMissesQuiet(uint32_t layerMask) const;
-    // Lets the broadphase leave the quiet tree out of the queries made in its scope.
-    class QuietSkip {
-    public:
-        QuietSkip(PhysicsWorld& world, uint32_t layerMask);
-        ~QuietSkip();
-        QuietSkip(const QuietSkip&) = delete;
-        QuietSkip& operator=(const QuietSkip&) = delete;
-
-    private:
-        PartitionedBroadphase& broadphase_;
-    };
-
-    // Shapes.
-    glm::vec4 DesiredParams(const Entry& e, const glm::vec3& scale) const;
-    bool BuildShape(Entry& e, const glm::vec3& scale, bool convex);
-    void UpdateShape(Entry& e, const glm::vec4& params, const glm::vec3& scale);
-    bool MeshConvexFor(Entry& e) const;
-    void DestroyShape(Entry& e);
-    int FilterFlags(const Entry& e) const;
-
-    // Triggers.
-    void CollectOverlaps();
-    void ForgetOverlaps(int32_t slot);
-    void DispatchEnters();
-    int32_t EntryOf(const btCollisionObject* o, int childIndex) const;
-
-    std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<PartitionedBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::unique_ptr<OverlapFilter> filter_;
-    std::unique_ptr<btEmptyShape> emptyShape_;
-    std::unique_ptr<btSphereShape> querySphere_;
-    std::unique_ptr<btCollisionObject> queryObject_;
-
-    std::vector<Entry> entries_;
-    std::vector<int32_t> freeEntries_;
-    std::vector<Body> bodies_;
-    std::vector<int32_t> freeBodies_;
-    std::vector<Mover> movers_;    // sorted by object address
-    bool structureDirty_ = false;  // components came or went since the last full sync
-    std::vector<int32_t> regionScratch_;
-
-    // Trigger bookkeeping: keys of overlapping collider pairs (sorted), the ones seen in the
-    // latest step, and the enters waiting to be reported.
-    std::vector<uint64_t> overlaps_;
-    std::vector<Touch> seen_;
-    std::vector<PendingEnter> enters_;
-    std::vector<PendingEnter> dispatching_;
-    std::vector<Ref<Component>> receivers_;
-
-    uint32_t layerMasks_[32];
-    // Collision objects in the Bullet world per filter layer, and the layers that the quiet
-    // split was last decided for.
-    int layerObjects_[32] = {};
-    uint32_t classifiedFor_ = 0;
-    int deferredEntries_ = 0;
-    uint64_t moversVersion_ = 0;
-    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-    double accumulator_ = 0.0;
-    int64_t stepsRun_ = 0;
-    bool syncing_ = false;
-    Engine::HookToken hook_ = 0;
+    // Bullet's objects and the world's bookkeeping (PhysicsWorldInternal.h).
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace sw

@@ -6,6 +6,9 @@ namespace sw {
 
 class Collider;
 
+// Whether a query meets trigger colliders.
+enum class QueryTriggers { Ignore, Collide };
+
 // Where a ray met a collider. `collider` is valid until the scene next changes.
 struct RaycastHit {
     glm::vec3 point{0.0f};

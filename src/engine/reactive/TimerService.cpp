@@ -12,7 +12,8 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 TimerService::TimerService() {
-    hook_ = Engine::Current().AddHook(FramePhase::AfterCoroutines, [this] { Update(); });
+    hook_ = Engine::Current().AddHook(
+        FramePhase::AfterCoroutines, [this] { Update(); }, HookOrder::Timers);
 }
 
 TimerService::~TimerService() {

@@ -113,7 +113,8 @@ bool Matches(const Ref<Object>& ref, const Object* wanted) {
 }  // namespace
 
 TweenRunner::TweenRunner() : id_(g_nextRunnerId++) {
-    hook_ = Engine::Current().AddHook(FramePhase::AfterCoroutines, [this] { Update(); });
+    hook_ = Engine::Current().AddHook(
+        FramePhase::AfterCoroutines, [this] { Update(); }, HookOrder::Tweens);
 }
 
 TweenRunner::~TweenRunner() {

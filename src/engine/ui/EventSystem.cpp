@@ -20,8 +20,10 @@ EventSystem::EventSystem() {
     input_ = &Engine::Current().Service<InputState>();
     scratch_.reserve(kDrawListReserve);
     canvases_.reserve(kCanvasReserve);
-    inputHook_ = Engine::Current().AddHook(FramePhase::Input, [this] { Process(); });
-    layoutHook_ = Engine::Current().AddHook(FramePhase::EndOfFrame, [this] { UpdateLayout(); });
+    inputHook_ = Engine::Current().AddHook(
+        FramePhase::Input, [this] { Process(); }, HookOrder::InputDispatch);
+    layoutHook_ = Engine::Current().AddHook(
+        FramePhase::EndOfFrame, [this] { UpdateLayout(); }, HookOrder::Layout);
 }
 
 EventSystem::~EventSystem() {

@@ -16,7 +16,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -135,17 +135,16 @@ void Player::Start() {
 }
 
 void Player::SetUpLayers() {
-    sw::PhysicsWorld& physics = sw::PhysicsWorld::Get();
     const int runner = gameObject()->layer();
     // Copies knocked off the stack start inside the runner's capsule: let them fall through.
-    physics.SetLayersCollide(runner, kPhysicsFoodLayer, false);
-    physics.SetLayersCollide(kFoodLayer, kPhysicsFoodLayer, false);
+    sw::Physics::IgnoreLayerCollision(runner, kPhysicsFoodLayer);
+    sw::Physics::IgnoreLayerCollision(kFoodLayer, kPhysicsFoodLayer);
     // Stacked items touch each other all the time and nothing depends on those contacts.
-    physics.SetLayersCollide(kFoodLayer, kFoodLayer, false);
+    sw::Physics::IgnoreLayerCollision(kFoodLayer, kFoodLayer);
     // Paintable copies meet only what paints them (paint sources keep to layers of their
     // own): a mesh trigger against the ground or its neighbours costs every frame.
     for (const int other : {kCourseLayer, runner, kFoodLayer, kPaintLayer, kPhysicsFoodLayer})
-        physics.SetLayersCollide(kPaintLayer, other, false);
+        sw::Physics::IgnoreLayerCollision(kPaintLayer, other);
 }
 
 void Player::CollectRenderers() {

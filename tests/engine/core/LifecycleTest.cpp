@@ -256,4 +256,35 @@ TEST(EngineHooks, AHookMayAddAndRemoveHooksWhileItRuns) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
 }
 
+TEST(EngineHooks, APhaseRunsItsHooksByOrderThenByAddition) {
+    sw::Engine engine;
+    std::vector<std::string> calls;
+    const auto add = [&](const char* name, sw::HookOrder order) {
+        engine.AddHook(
+            sw::FramePhase::Input, [&calls, name] { calls.emplace_back(name); }, order);
+    };
+    add("dispatch", sw::HookOrder::InputDispatch);
+    add("plain", sw::HookOrder::Default);
+    add("read", sw::HookOrder::InputRead);
+    add("plain2", sw::HookOrder::Default);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"read", "plain", "plain2", "dispatch"}));
+}
+
+TEST(EngineHooks, AnEarlierHookAddedWhileItsPhaseRunsTakesItsPlaceNextFrame) {
+    sw::Engine engine;
+    std::vector<int> calls;
+    bool added = false;
+    engine.AddHook(sw::FramePhase::Input, [&] {
+        calls.push_back(2);
+        if (added) return;
+        added = true;
+        engine.AddHook(
+            sw::FramePhase::Input, [&] { calls.push_back(1); }, sw::HookOrder::InputRead);
+    });
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, (std::vector<int>{2, 1, 1, 2}));
+}
+
 }  // namespace

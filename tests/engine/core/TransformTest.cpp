@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Engine.h"
@@ -89,6 +91,66 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     t->LookAt({0, 0, 0});
     ExpectNear(t->forward(), glm::normalize(glm::vec3(0, -1, 1)));
     EXPECT_GT(t->up().y, 0.0f);
+}
+
+// Cached world placement stays right through every kind of change above it: a chain of an
+// identity root, a moved middle and a leaf, read between each change.
+TEST_F(TransformTest, CachedWorldPlacementFollowsChangesAbove) {
+    auto* root = sw::GameObject::Create("Root")->transform();
+    auto* middle = sw::GameObject::Create("Middle", root)->transform();
+    auto* leaf = sw::GameObject::Create("Leaf", middle)->transform();
+    leaf->SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->position(), {0, 0, 1});
+
+    leaf->SetPosition({1, 2, 3});  // everything above is the identity
+    ExpectNear(leaf->localPosition(), {1, 2, 3});
+    middle->SetLocalPosition({10, 0, 0});
+    ExpectNear(leaf->position(), {11, 2, 3});
+    root->SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(middle->position(), {0, 0, -10});
+    ExpectNear(leaf->position(), {3, 2, -11});
+    ExpectNear(leaf->forward(), {1, 0, 0});
+    ExpectNear(glm::vec3(leaf->localToWorldMatrix()[3]), {3, 2, -11});
+
+    leaf->SetPosition({0, 0, 0});
+    ExpectNear(leaf->position(), {0, 0, 0});
+    leaf->SetRotation(glm::quat(1, 0, 0, 0));
+    ExpectNear(leaf->forward(), {0, 0, 1});
+    ExpectNear(leaf->localEulerAngles(), {0, 270, 0}, 1e-3f);
+
+    root->SetLocalEulerAngles({0, 0, 0});
+    root->SetLocalScale({2, 2, 2});
+    middle->SetLocalPosition({0, 0, 0});
+    ExpectNear(leaf->position(), {-20, 0, 0});  // local (-10, 0, 0) under a doubled root
+    root->SetLocalScale({1, 1, 1});
+    leaf->SetPosition({5, 0, 0});  // under an identity chain again
+    ExpectNear(leaf->localPosition(), {5, 0, 0});
+}
+
+struct ChangeLog final : sw::Transform::Listener {
+    std::vector<int32_t> tokens;
+    void OnTransformChanged(sw::Transform&, int32_t token) override { tokens.push_back(token); }
+};
+
+TEST_F(TransformTest, AListenerHearsOfChangesAboveOnceUntilItAcknowledges) {
+    auto* root = sw::GameObject::Create("Root")->transform();
+    auto* child = sw::GameObject::Create("Child", root)->transform();
+    ChangeLog log;
+    child->SetListener(&log, 7);
+    child->AcknowledgeChange();
+
+    root->SetLocalPosition({1, 0, 0});
+    root->SetLocalPosition({2, 0, 0});
+    child->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(log.tokens, (std::vector<int32_t>{7}));
+    child->AcknowledgeChange();
+    root->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(log.tokens, (std::vector<int32_t>{7, 7}));
+    child->AcknowledgeChange();
+    child->SetParent(nullptr);
+    EXPECT_EQ(log.tokens.size(), 3u);
+    ExpectNear(child->position(), {3, 1, 0});
+    child->SetListener(nullptr, -1);
 }
 
 }  // namespace

@@ -217,3 +217,48 @@ TEST(Triggers, ReportsWhichColliderOfACompoundBodyEntered) {
     ASSERT_EQ(zone->enters, 1);
     EXPECT_EQ(zone->others[0], "Right");
 }
+
+// The world syncs a collider when its transform reports a change and compares the fields of
+// the rest; each kind of change on a zone that nothing else touches brings it onto a ball
+// resting 3 units away.
+TEST(Triggers, AQuietZoneIsSeenAfterAnyOfItsInputsChange) {
+    struct Case {
+        const char* what;
+        void (*change)(sw::SphereCollider& zone, sw::Transform& holder);
+    };
+    const Case cases[] = {
+        {"radius", [](sw::SphereCollider& z, sw::Transform&) { z.radius = 3.0f; }},
+        {"center",
+         [](sw::SphereCollider& z, sw::Transform&) {
+             z.center = {3, 0, 0};
+         }},
+        {"parent moved",
+         [](sw::SphereCollider&, sw::Transform& h) {
+             h.SetPosition({3, 0, 0});
+         }},
+        {"parent scaled",
+         [](sw::SphereCollider&, sw::Transform& h) {
+             h.SetLocalScale({7, 7, 7});
+         }},
+        {"reparented",
+         [](sw::SphereCollider& z, sw::Transform&) {
+             sw::GameObject* other = sw::GameObject::Create("Other");
+             other->transform()->SetPosition({3, 0, 0});
+             z.transform()->SetParent(other->transform(), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sw::Engine engine;
+        sw::Transform* holder = sw::GameObject::Create("Holder")->transform();
+        sw::SphereCollider* zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+        zone->transform()->SetParent(holder);
+        auto* log = zone->gameObject()->AddComponent<Recorder>();
+        KinematicBall({3, 0, 0});
+        engine.StepFrames(5, kDt);
+        ASSERT_EQ(log->enters, 0);
+        c.change(*zone, *holder);
+        engine.StepFrames(2, kDt);
+        EXPECT_EQ(log->enters, 1);
+    }
+}

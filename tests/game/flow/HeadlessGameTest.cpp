@@ -25,10 +25,10 @@ class HeadlessGameTest : public FlowTestWorld {
 protected:
     // One autoplayed game on this world's store; its standard output.
     std::string PlayOnce(int seed, HeadlessGame::Result& result,
-                         std::vector<HeadlessGame::Attempt>& attempts) {
+                         std::vector<HeadlessGame::Attempt>& attempts, int levels = 1) {
         std::ostringstream out;
         HeadlessGame::ApplySeed(seed);
-        HeadlessGame game({.levels = 1, .json = true}, out);
+        HeadlessGame game({.levels = levels, .json = true}, out);
         result = game.Play();
         attempts = game.Attempts();
         return out.str();
@@ -60,6 +60,30 @@ TEST_F(HeadlessGameTest, BootsPressesPlayAndSteersToTheGoal) {
     EXPECT_EQ(count, attempts.size());
     // The policy collects food on the way: the goal is not reached with an empty sandwich.
     EXPECT_FALSE(attempts.back().stack.empty());
+}
+
+// The same seed plays the same game as it did when this was written: engine work (physics,
+// transforms, frame order) must not change what happens on the course. A deliberate change
+// to these courses or to the autopilot updates the lines below.
+TEST_F(HeadlessGameTest, ASeedPlaysTheGameItAlwaysPlayed) {
+    HeadlessGame::Result result{};
+    std::vector<HeadlessGame::Attempt> attempts;
+    PlayOnce(7, result, attempts, 3);
+    std::vector<std::string> lines;
+    for (const HeadlessGame::Attempt& a : attempts) {
+        std::string line = std::to_string(a.level) + " " + a.course + " " + a.outcome + " " +
+                           std::to_string(a.stars) + " " + a.face + " " + std::to_string(a.coins);
+        for (const FoodType food : a.stack) line += std::string(" ") + sw::EnumToString(food);
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1 Stage01 goal 3 SUCCESS 200 TOMATO LETTUCE CHEESE TOMATO EGG LETTUCE "
+                         "BACON CHEESE TOMATO LETTUCE",
+                         "2 Stage02 goal 3 SUCCESS 300 BACON LETTUCE CHEESE TOMATO LETTUCE AVOCADO "
+                         "TOMATO CHEESE BACON TOMATO LETTUCE CHEESE",
+                         "3 Block01 goal 3 SUCCESS 200 TOMATO LETTUCE CHEESE TOMATO AVOCADO TOMATO "
+                         "STEAK LETTUCE HOTPEPPER BACON EGG TOMATO LETTUCE CHEESE",
+                     }));
 }
 
 TEST_F(HeadlessGameTest, ASeedReplaysTheSameGame) {

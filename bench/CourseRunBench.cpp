@@ -1,0 +1,265 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+// A whole run on an engine-level course, frame by frame: a runner following a 200-waypoint
+// path, a stack of N items following it by the game's follow-and-tilt rule, 150 food
+// triggers it picks up, 199 ground blocks and 20 boxes dropped at frame 60 that settle (and
+// are knocked awake once). Reports the spread of frame times, not only their mean: a frame
+// that hitches is a dropped frame on screen. Frame times are the thread's CPU time (a shared
+// machine's waits for a core are not the frame's); wall_* are the same in wall time.
+namespace {
+
+// Bullet allocates through its own hook, not operator new: count those too.
+[[maybe_unused]] const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom([](size_t size) { return ::operator new(size); },
+                            [](void* p) { ::operator delete(p); });
+    return true;
+}();
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFrames = 3600;
+constexpr int kWarmUp = 30;
+constexpr int kWaypoints = 200;
+constexpr float kSpacing = 2.0f;
+constexpr int kDropFrame = 60;
+constexpr int kKnockFrame = 1800;
+
+glm::vec3 Waypoint(int i) {
+    const float z = static_cast<float>(i) * kSpacing;
+    return {3.0f * std::sin(z * 0.03f), 0.0f, z};
+}
+
+struct Pickup : sw::Component {
+    int* picked = nullptr;
+    void OnTriggerEnter(sw::Collider&) override {
+        ++*picked;
+        GetComponent<sw::SphereCollider>()->SetEnabled(false);
+    }
+};
+
+struct Spin : sw::Component {
+    float angle = 0.0f;
+    void Update() override {
+        angle += 90.0f * sw::Time::deltaTime();
+        transform()->SetLocalEulerAngles({0, angle, 0});
+    }
+};
+
+// One stacked item: eases towards the top of the item below and tilts its up axis towards
+// the line between their bottoms, facing where the item below faces (the game's rule).
+struct Item {
+    sw::Transform* t = nullptr;
+    float height = 0.1f;
+};
+
+glm::vec3 UpperPosition(const Item& item) {
+    return item.t->TransformPoint(glm::vec3(0.0f, item.height, 0.0f));
+}
+
+void Follow(const Item& self, const Item& below) {
+    constexpr float kPosPow = 0.5f;
+    constexpr float kRotPow = 0.3f;
+    sw::Transform* t = self.t;
+    const glm::vec3 pos = t->position();
+    t->SetPosition(pos + (UpperPosition(below) - pos) * kPosPow);
+    const glm::vec3 d = t->position() - below.t->position();
+    if (glm::dot(d, d) < 0.001f) return;
+    const glm::vec3 n = glm::normalize(d);
+    const glm::vec3 u = t->up();
+    const glm::vec3 up = glm::normalize(u + (n - u) * kRotPow);
+    t->LookAt(t->position() + below.t->forward(), up);
+}
+
+struct Runner : sw::Component {
+    sw::CharacterController* cc = nullptr;
+    std::vector<Item> stack;  // [0] is the runner's bread
+    double stackSeconds = 0.0;
+    float along = 0.0f;
+    float vy = 0.0f;
+
+    void Update() override {
+        const float dt = sw::Time::deltaTime();
+        along = std::min(along + 6.0f * dt, kSpacing * (kWaypoints - 1) - 0.01f);
+        const int i = static_cast<int>(along / kSpacing);
+        const float f = along / kSpacing - static_cast<float>(i);
+        const glm::vec3 target = glm::mix(Waypoint(i), Waypoint(i + 1), f);
+        vy = cc->isGrounded() ? -0.5f : vy - 9.81f * dt;
+        const glm::vec3 p = transform()->position();
+        cc->Move({target.x - p.x, vy * dt, target.z - p.z});
+        const glm::vec3 ahead = Waypoint(i + 1) - Waypoint(i);
+        transform()->LookAt(transform()->position() + ahead);
+
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t k = 1; k < stack.size(); ++k) Follow(stack[k], stack[k - 1]);
+        stackSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+struct Course {
+    Runner* runner = nullptr;
+    std::vector<sw::Rigidbody*> boxes;
+    int picked = 0;
+};
+
+Course BuildCourse(int stackSize) {
+    Course course;
+    for (int i = 0; i + 1 < kWaypoints; ++i) {
+        const glm::vec3 a = Waypoint(i);
+        const glm::vec3 b = Waypoint(i + 1);
+        sw::GameObject* ground = sw::GameObject::Create("Ground");
+        ground->transform()->SetPosition((a + b) * 0.5f - glm::vec3(0, 0.5f, 0));
+        ground->AddComponent<sw::BoxCollider>()->size = {12.0f, 1.0f, kSpacing};
+    }
+    sw::GameObject* foodRoot = sw::GameObject::Create("FoodRoot");
+    for (int i = 0; i < 150; ++i) {
+        sw::GameObject* food = sw::GameObject::Create("Food", foodRoot->transform());
+        const glm::vec3 at = Waypoint(4 + i);
+        food->transform()->SetPosition(at + glm::vec3((i % 3 - 1) * 0.4f, 0.5f, 0.0f));
+        auto* sphere = food->AddComponent<sw::SphereCollider>();
+        sphere->radius = 0.3f;
+        sphere->isTrigger = true;
+        food->AddComponent<Spin>();
+        food->AddComponent<Pickup>()->picked = &course.picked;
+    }
+    for (int i = 0; i < 20; ++i) {
+        sw::GameObject* box = sw::GameObject::Create("Box");
+        const float side = i % 2 ? 4.0f : -4.0f;
+        box->transform()->SetPosition(Waypoint(10 + i * 9) + glm::vec3(side, 2.0f, 0.0f));
+        box->AddComponent<sw::BoxCollider>()->size = {0.5f, 0.3f, 0.5f};
+        auto* rb = box->AddComponent<sw::Rigidbody>();
+        rb->useGravity = false;  // held until the drop
+        course.boxes.push_back(rb);
+    }
+
+    sw::GameObject* player = sw::GameObject::Create("Player");
+    player->transform()->SetPosition({0, 0.1f, 0});
+    auto* cc = player->AddComponent<sw::CharacterController>();
+    cc->center = {0, 0.5f, 0};
+    cc->radius = 0.3f;
+    cc->height = 1.0f;
+    course.runner = player->AddComponent<Runner>();
+    course.runner->cc = cc;
+    sw::GameObject* hit = sw::GameObject::Create("HitArea", player->transform());
+    hit->transform()->SetLocalPosition({0, 0.5f, 0});
+    auto* area = hit->AddComponent<sw::SphereCollider>();
+    area->radius = 0.5f;
+    area->isTrigger = true;
+
+    // The stack lives in its own root, as the game's does, each item at the top of the last.
+    sw::GameObject* stackRoot = sw::GameObject::Create("StackRoot");
+    course.runner->stack.push_back({player->transform(), 0.2f});
+    for (int i = 0; i < stackSize; ++i) {
+        sw::GameObject* item = sw::GameObject::Create("Item", stackRoot->transform());
+        item->transform()->SetPosition({0, 0.2f + 0.1f * static_cast<float>(i), 0});
+        course.runner->stack.push_back({item->transform(), 0.1f});
+    }
+    course.runner->stack.reserve(course.runner->stack.size());
+    return course;
+}
+
+// CPU time of this thread: on a shared machine, time spent waiting for a core is not the
+// frame's.
+double ThreadMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
+double Percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const auto at = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(at, v.size() - 1)];
+}
+
+void BM_CourseRun(benchmark::State& state) {
+    const int stackSize = static_cast<int>(state.range(0));
+    std::vector<double> frame(kFrames);
+    std::vector<double> wall(kFrames);
+    std::vector<double> stack(kFrames);
+    std::vector<uint64_t> allocs(kFrames);
+    int picked = 0;
+    int asleep = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<sw::Engine>();
+        Course course = BuildCourse(stackSize);
+        state.ResumeTiming();
+        for (int f = 0; f < kFrames; ++f) {
+            if (f == kDropFrame)
+                for (sw::Rigidbody* rb : course.boxes) {
+                    rb->useGravity = true;
+                    rb->WakeUp();
+                }
+            if (f == kKnockFrame)
+                for (size_t i = 0; i < course.boxes.size(); i += 4)
+                    course.boxes[i]->AddForce({0, 2.0f, 0}, sw::ForceMode::VelocityChange);
+            const uint64_t before = bench::AllocationCount();
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double start = ThreadMicros();
+            engine->Step(kDt);
+            frame[static_cast<size_t>(f)] = ThreadMicros() - start;
+            wall[static_cast<size_t>(f)] = std::chrono::duration<double, std::micro>(
+                                               std::chrono::steady_clock::now() - wallStart)
+                                               .count();
+            allocs[static_cast<size_t>(f)] = bench::AllocationCount() - before;
+            stack[static_cast<size_t>(f)] = course.runner->stackSeconds * 1e9;
+        }
+        state.PauseTiming();
+        picked = course.picked;
+        asleep =
+            static_cast<int>(std::count_if(course.boxes.begin(), course.boxes.end(),
+                                           [](sw::Rigidbody* rb) { return rb->IsSleeping(); }));
+        engine.reset();
+        state.ResumeTiming();
+    }
+    // Past the first frames' growth of pools and lists.
+    const std::vector<double> timed(frame.begin() + kWarmUp, frame.end());
+    const double median = Percentile(timed, 0.5);
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = Percentile(timed, 0.99);
+    state.counters["worst_us"] = *std::max_element(timed.begin(), timed.end());
+    const std::vector<double> wallTimed(wall.begin() + kWarmUp, wall.end());
+    state.counters["wall_median_us"] = Percentile(wallTimed, 0.5);
+    state.counters["wall_p99_us"] = Percentile(wallTimed, 0.99);
+    state.counters["wall_worst_us"] = *std::max_element(wallTimed.begin(), wallTimed.end());
+    state.counters["worst/median"] = *std::max_element(timed.begin(), timed.end()) / median;
+    uint64_t total = 0;
+    uint64_t most = 0;
+    int framesAllocating = 0;
+    for (size_t f = kWarmUp; f < allocs.size(); ++f) {
+        total += allocs[f];
+        most = std::max(most, allocs[f]);
+        framesAllocating += allocs[f] > 0 ? 1 : 0;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(total) / static_cast<double>(kFrames - kWarmUp);
+    state.counters["maxAllocs"] = static_cast<double>(most);
+    state.counters["allocFrames"] = framesAllocating;
+    state.counters["stack_ns/item"] =
+        stackSize > 0
+            ? Percentile(std::vector<double>(stack.begin() + kWarmUp, stack.end()), 0.5) / stackSize
+            : 0.0;
+    state.counters["picked"] = picked;
+    state.counters["asleep"] = asleep;
+}
+BENCHMARK(BM_CourseRun)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
