@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,42 +115,72 @@ void PrintStats(const sw::WebApp& app) {
     std::fflush(stdout);
 }
 
-int Play(sw::WebApp& app) {
-    sw::Random::InitState(0);
-    sw::Engine engine;
-    app.Attach(engine);
-    sw::SceneManager& scenes = engine.scenes();
-    if (!scenes.LoadBuildList() || scenes.buildList().empty()) return 1;
-    if (!scenes.LoadScene(scenes.buildList().front())) return 1;
-    app.Run(engine, ReportHomeOnce);
-    return 0;
+// What the page runs; it lives as long as the page (the frame loop outlives main).
+struct Session {
+    std::unique_ptr<sw::WebApp> app;
+    std::unique_ptr<sw::Engine> engine;
+    std::unique_ptr<HeadlessGame> game;
+};
+
+Session& TheSession() {
+    static Session* session = new Session;
+    return *session;
 }
 
-int Autoplay(sw::WebApp& app, const Query& q) {
+void Finish(int status) {
+    sw::Prefs::Close();
+    sw_web_report_done(status);
+}
+
+// The player plays: the first scene of the build list, frames stepped by the real delta.
+bool Play(Session& s) {
+    sw::Random::InitState(0);
+    s.engine = std::make_unique<sw::Engine>();
+    s.app->Attach(*s.engine);
+    sw::SceneManager& scenes = s.engine->scenes();
+    if (!scenes.LoadBuildList() || scenes.buildList().empty()) return false;
+    if (!scenes.LoadScene(scenes.buildList().front())) return false;
+    s.app->Start(
+        [&s](double delta) {
+            s.engine->Step(static_cast<float>(delta));
+            ReportHomeOnce();
+            return !s.engine->quitRequested;
+        },
+        [] { Finish(0); }, true);
+    return true;
+}
+
+// The autopilot plays, a fixed 1/60 s step per frame, one line per attempt on the console.
+bool Autoplay(Session& s, const Query& q) {
     HeadlessGame::ApplySeed(q.seed);
-    HeadlessGame* running = nullptr;
     HeadlessGame::Options options;
     options.levels = *q.autoplayLevels;
     options.json = q.json;
-    options.afterStep = [&] {
-        const bool go = app.AfterStep(running->engine());
-        ReportHomeOnce();
-        return go;
-    };
-    app.SetPaced(!q.fast);
-    HeadlessGame game(options, std::cout);
-    running = &game;
-    app.Attach(game.engine());
-    const HeadlessGame::Result result = game.Play();
-    std::cout.flush();
-    std::printf("autoplay: %s after %lld frames\n",
-                result == HeadlessGame::Result::Finished ? "finished"
-                : result == HeadlessGame::Result::GaveUp ? "gave up"
-                : result == HeadlessGame::Result::Stuck  ? "stuck"
-                                                         : "stopped",
-                static_cast<long long>(game.Frames()));
-    PrintStats(app);
-    return static_cast<int>(result);
+    s.game = std::make_unique<HeadlessGame>(options, std::cout);
+    s.app->Attach(s.game->engine());
+    if (!s.game->Boot()) return false;
+    auto result = std::make_shared<HeadlessGame::Result>(HeadlessGame::Result::Stopped);
+    s.app->Start(
+        [&s, result](double) {
+            ReportHomeOnce();
+            const std::optional<HeadlessGame::Result> r = s.game->Advance();
+            if (!r) return true;
+            *result = *r;
+            return false;
+        },
+        [&s, result] {
+            std::cout.flush();
+            std::printf("autoplay: %s after %lld frames\n",
+                        *result == HeadlessGame::Result::Finished ? "finished"
+                        : *result == HeadlessGame::Result::GaveUp ? "gave up"
+                        : *result == HeadlessGame::Result::Stuck  ? "stuck"
+                                                                  : "stopped",
+                        static_cast<long long>(s.game->Frames()));
+            PrintStats(*s.app);
+            Finish(static_cast<int>(*result));
+        },
+        !q.fast);
+    return true;
 }
 
 }  // namespace
@@ -159,17 +190,20 @@ int main() {
     const Query query = ParseQuery(search ? search : "");
     std::free(search);
 
+    Session& session = TheSession();
     std::string error;
-    std::unique_ptr<sw::WebApp> app = sw::WebApp::Create(error);
-    if (!app) {
+    session.app = sw::WebApp::Create(error);
+    if (!session.app) {
         sw::Log::Error(error);
         sw_web_show_message(error.c_str());
         return 1;
     }
     if (!query.language.empty()) LanguageOverride::Apply(query.language);
     sw::Prefs::Open();
-    const int status = query.autoplayLevels ? Autoplay(*app, query) : Play(*app);
-    sw::Prefs::Close();
-    sw_web_report_done(status);
-    return status;
+    if (!(query.autoplayLevels ? Autoplay(session, query) : Play(session))) {
+        sw_web_show_message("The game could not start; see the browser console.");
+        Finish(static_cast<int>(HeadlessGame::Result::Stuck));
+        return 1;
+    }
+    return 0;
 }

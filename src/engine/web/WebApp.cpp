@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
@@ -21,20 +22,6 @@
 #include "engine/sdl/UiRenderer.h"
 #include "engine/web/LocalStorage.h"
 #include "engine/web/WebAudioBackend.h"
-
-EM_ASYNC_JS(double, sw_web_wait_frame, (), {
-    return await new Promise(function(resolve) { requestAnimationFrame(resolve); });
-});
-
-// A message to ourselves runs at once after the browser's pending work, unlike a timer
-// (clamped to 4 ms once nested).
-EM_ASYNC_JS(void, sw_web_yield, (), {
-    await new Promise(function(resolve) {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = function() { resolve(); };
-        channel.port2.postMessage(0);
-    });
-});
 
 EM_JS(char*, sw_web_language, (), {
     const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
@@ -85,6 +72,8 @@ DesktopDeviceOptions DeviceOptions() {
 }
 
 }  // namespace
+
+WebApp::WebApp() : input_(kCanvas) {}
 
 std::unique_ptr<WebApp> WebApp::Create(std::string& error) {
     std::unique_ptr<WebApp> app(new WebApp());
@@ -178,38 +167,37 @@ void WebApp::EndFrame(double frameStartMs, int drawCalls) {
     lastFrameMs_ = frameStartMs;
 }
 
-double WebApp::WaitForPacedFrame() {
-    const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate()
-                                                       : kDefaultFrameRate;
-    // A display faster than the target skips animation frames; the slack takes the jitter
-    // of a display exactly at the target rate.
-    const double period = 1000.0 / fps;
-    const double slack = std::min(3.0, period * 0.2);
-    double now = sw_web_wait_frame();
-    while (framesRun_ > 0 && now - lastFrameMs_ < period - slack) now = sw_web_wait_frame();
-    return now;
+void WebApp::Start(FrameFn frame, std::function<void()> done, bool paced) {
+    frame_ = std::move(frame);
+    done_ = std::move(done);
+    paced_ = paced;
+    // Paced: every animation frame, of which Frame takes those due. Unpaced: the browser's
+    // immediate turn (a message to the page), as fast as it goes.
+    emscripten_set_main_loop_arg(&WebApp::OnFrame, this, 0, 0);
+    if (!paced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
-bool WebApp::StepFrame(Engine& engine) {
-    WaitForPacedFrame();
-    const double start = emscripten_get_now();
-    const double delta = framesRun_ == 0 ? 1.0 / kDefaultFrameRate : (start - lastFrameMs_) / 1000.0;
-    ApplySize();
-    engine.Step(static_cast<float>(std::min(delta, kMaxDeltaTime)));
-    EndFrame(start, Draw());
-    return engine.quitRequested;
+void WebApp::OnFrame(void* self) {
+    static_cast<WebApp*>(self)->Frame();
 }
 
-bool WebApp::AfterStep(Engine& engine) {
+void WebApp::Frame() {
+    const double now = emscripten_get_now();
+    if (paced_ && framesRun_ > 0) {
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate()
+                                                           : kDefaultFrameRate;
+        // A display faster than the target skips animation frames; the slack takes the
+        // jitter of a display exactly at the target rate.
+        const double period = 1000.0 / fps;
+        if (now - lastFrameMs_ < period - std::min(3.0, period * 0.2)) return;
+    }
+    const double delta = framesRun_ == 0 ? 1.0 / kDefaultFrameRate : (now - lastFrameMs_) / 1000.0;
     ApplySize();
-    EndFrame(frameStartMs_, Draw());
-    if (engine.quitRequested) return false;
-    if (paced_)
-        WaitForPacedFrame();
-    else
-        sw_web_yield();
-    frameStartMs_ = emscripten_get_now();
-    return true;
+    const bool go = frame_(std::min(delta, kMaxDeltaTime));
+    EndFrame(now, Draw());
+    if (go) return;
+    emscripten_cancel_main_loop();
+    if (done_) done_();
 }
 
 }  // namespace sw

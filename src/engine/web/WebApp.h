@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,18 +38,12 @@ public:
     // Gives the engine the browser's sound, the input and the canvas size. Call once the
     // engine exists, before loading scenes.
     void Attach(Engine& engine);
-    // The player's loop: one paced frame per animation frame, stepped by the measured delta.
-    // `afterFrame` runs after each drawn frame. Returns when the game quits.
-    template <class AfterFrame>
-    void Run(Engine& engine, AfterFrame&& afterFrame) {
-        while (!StepFrame(engine)) afterFrame();
-    }
-    // For a loop that steps the engine itself (the autopilot's), after each step: draws the
-    // frame and waits for the next one: the next paced animation frame, or when unpaced just
-    // a turn of the browser's event loop (as fast as the page can go). False once the game
-    // asked to quit.
-    bool AfterStep(Engine& engine);
-    void SetPaced(bool paced) { paced_ = paced; }
+    // Runs frames from the browser's frame loop: on each animation frame due at the target
+    // rate (or, unpaced, as often as the page can), `frame` advances the game by the given
+    // real delta, then the frame is drawn. When `frame` returns false the loop ends and
+    // `done` runs. Returns at once; the loop outlives the call.
+    using FrameFn = std::function<bool(double delta)>;
+    void Start(FrameFn frame, std::function<void()> done, bool paced);
 
     const FrameStats& stats() const { return stats_; }
     int framesRun() const { return framesRun_; }
@@ -57,11 +52,9 @@ public:
     static double MemoryMiB();
 
 private:
-    WebApp() : input_(kCanvas) {}
-    // One frame of the player's loop; true once the game quit.
-    bool StepFrame(Engine& engine);
-    // Waits until the next animation frame due at the target rate; its time in ms.
-    double WaitForPacedFrame();
+    WebApp();
+    static void OnFrame(void* self);
+    void Frame();
     void ApplySize();
     int Draw();
     void EndFrame(double frameStartMs, int drawCalls);
@@ -77,9 +70,10 @@ private:
     glm::ivec2 pixels_{0};
     glm::vec2 cssSize_{0.0f};
     bool paced_ = true;
+    FrameFn frame_;
+    std::function<void()> done_;
     FrameStats stats_;
     double lastFrameMs_ = 0.0;
-    double frameStartMs_ = 0.0;
     int framesRun_ = 0;
 };
 
