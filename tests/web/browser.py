@@ -1,6 +1,7 @@
 """Headless Chromium driven over the DevTools protocol on a pipe (no extra packages): pages
 in isolated browser contexts (each its own local storage), console lines, evaluation and
-screenshots. Chromium draws WebGL with its software rasteriser (SwiftShader)."""
+screenshots. Chromium draws WebGL through ANGLE on
+Mesa's software rasteriser (llvmpipe), the one the desktop render tests use."""
 import base64
 import json
 import os
@@ -27,7 +28,7 @@ class Browser:
             find_chromium(), "--headless=new", "--remote-debugging-pipe",
             f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
             "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-            "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+            "--use-gl=angle", "--use-angle=gl-egl", "--ignore-gpu-blocklist",
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
             "--autoplay-policy=no-user-gesture-required",
         ]

@@ -194,7 +194,9 @@ void WebApp::Frame() {
     const double delta = framesRun_ == 0 ? 1.0 / kDefaultFrameRate : (now - lastFrameMs_) / 1000.0;
     ApplySize();
     const bool go = frame_(std::min(delta, kMaxDeltaTime));
-    EndFrame(now, Draw());
+    // Unpaced, the page would wait on the (software) GPU for every frame: it draws some.
+    const bool draw = paced_ || !go || framesRun_ % kUnpacedDrawEvery == 0;
+    EndFrame(now, draw ? Draw() : 0);
     if (go) return;
     emscripten_cancel_main_loop();
     if (done_) done_();

@@ -28,6 +28,8 @@ public:
     // Frames that took longer (a hidden tab, a stall) advance the game by this much.
     static constexpr double kMaxDeltaTime = 1.0 / 3.0;
     static constexpr int kDefaultFrameRate = 60;
+    // Unpaced (a simulation as fast as the page goes), one frame in this many is drawn.
+    static constexpr int kUnpacedDrawEvery = 8;
 
     // Null, with the reason, when the browser has no WebGL 2 or the renderers fail.
     static std::unique_ptr<WebApp> Create(std::string& error);
@@ -39,7 +41,8 @@ public:
     // engine exists, before loading scenes.
     void Attach(Engine& engine);
     // Runs frames from the browser's frame loop: on each animation frame due at the target
-    // rate (or, unpaced, as often as the page can), `frame` advances the game by the given
+    // rate (or, unpaced, as often as the page can, drawing one
+    // frame in kUnpacedDrawEvery), `frame` advances the game by the given
     // real delta, then the frame is drawn. When `frame` returns false the loop ends and
     // `done` runs. Returns at once; the loop outlives the call.
     using FrameFn = std::function<bool(double delta)>;
