@@ -395,20 +395,32 @@ HeadlessGame::Result HeadlessGame::Play() {
 
 HeadlessGame::Result HeadlessGame::PlayUntilEnded() {
     if (!Boot()) return m_stopped ? Result::Stopped : Result::Stuck;
-    int playShown = 0, continueShown = 0, nextShown = 0, offerShown = 0;
-    int phaseFrames = 0;
-    // Found once: a search of every loaded scene per frame costs more than a frame should.
-    const sw::Ref<GameManager> gameRef(Game());
-    const sw::Ref<StageSceneManager> stagesRef(sw::Scenes().FindObjectOfType<StageSceneManager>());
     while (true) {
-        GameManager* game = gameRef.Get();
+        if (const std::optional<Result> result = Advance()) return *result;
+    }
+}
+
+std::optional<HeadlessGame::Result> HeadlessGame::Advance() {
+    if (!m_playStarted) {
+        // Found once: a search of every loaded scene per frame costs more than a frame should.
+        m_gameRef = sw::Ref<GameManager>(Game());
+        m_stagesRef = sw::Ref<StageSceneManager>(sw::Scenes().FindObjectOfType<StageSceneManager>());
+        m_playStarted = true;
+    }
+    int& playShown = m_playShown;
+    int& continueShown = m_continueShown;
+    int& nextShown = m_nextShown;
+    int& offerShown = m_offerShown;
+    int& phaseFrames = m_phaseFrames;
+    {
+        GameManager* game = m_gameRef.Get();
         HudManager* hud = game ? game->HudManager.Get() : nullptr;
         Player* player = game ? game->Player.Get() : nullptr;
         if (!game || !hud || !player) {
             sw::Log::Error("Headless: the game scene lost its controller, HUD or player");
             return Result::Stuck;
         }
-        StageSceneManager* stages = stagesRef.Get();
+        StageSceneManager* stages = m_stagesRef.Get();
 
         switch (m_phase) {
             case Phase::Home:
@@ -489,4 +501,5 @@ HeadlessGame::Result HeadlessGame::PlayUntilEnded() {
         if (ContentFailed()) return Result::ContentError;
         ++phaseFrames;
     }
+    return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "app/headless/AutoPilot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "game/runner/FoodType.h"
 
 namespace sw {
@@ -19,6 +20,7 @@ class GameObject;
 class GameEvent;
 class GameManager;
 class HudManager;
+class StageSceneManager;
 
 // The game without a display, played by the autopilot: boots the first scene of the build
 // list exactly as the windowed game does, presses the HUD's buttons, steers with drags and
@@ -122,6 +124,9 @@ public:
     const std::string& ContentError() const { return m_contentError; }
     // Boot (when not done yet), then plays until the options say to stop.
     Result Play();
+    // One frame of Play, after Boot: the autopilot's move and one step; the result once the
+    // game is over. For a loop that cannot block, as a browser's frame callback.
+    std::optional<Result> Advance();
 
     const std::vector<Attempt>& Attempts() const { return m_attempts; }
     const std::vector<RouletteTake>& RouletteTakes() const { return m_rouletteTakes; }
@@ -213,4 +218,10 @@ private:
     int m_shopFrames = 0;
     int m_shoppedLevel = 0;
     int m_offerClaimedLevel = 0;
+    // Play's state between frames.
+    bool m_playStarted = false;
+    sw::Ref<GameManager> m_gameRef;
+    sw::Ref<StageSceneManager> m_stagesRef;
+    int m_playShown = 0, m_continueShown = 0, m_nextShown = 0, m_offerShown = 0;
+    int m_phaseFrames = 0;
 };
