@@ -39,7 +39,7 @@
     KEY(MysteriousOrderBank, 0, 421, "ミステリアスボーナス:開放順バンク")                 \
     KEY(SkinPriceBank, 1, 422, "スキン価格テーブルバンク")                                \
     KEY(HapticPatternBank, 1, 423, "振動パターンバンク")                                  \
-    KEY(EnableGoalFaceSkin, true, 424, "ゴール顔スキン有効")                              \
+    KEY(EnableGoalFaceSkin, false, 424, "ゴール顔スキン有効")                             \
     KEY(GoalFaceSkinBank, 0, 425, "ゴール顔スキンバンク")                                 \
     KEY(EnableRouletteBonus, true, 430, "ルーレットボーナス有効")                         \
     KEY(RouletteAppearTime, 1.5f, 431, "ルーレットのUIが表示されるまでの時間")            \

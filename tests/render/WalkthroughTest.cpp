@@ -364,6 +364,8 @@ TEST_P(WalkthroughTest, EveryScreenByClicks) {
     TempFile prefs("walkthrough-" + language + ".db");
     sw::Prefs::Open(prefs.str());
     // Japanese starts in a consent region, so the consent window comes first.
+    // The face shop is a tuned feature (off by default): switched on as a tuner would.
+    sw::Prefs::SetInt("EnableGoalFaceSkin", 1);
     const bool consent = language == "Japanese";
     if (consent) sw::Prefs::SetInt("is_gdpr_countries", 1);
 

@@ -58,7 +58,7 @@ const std::vector<KeyRow>& TuningTable() {
         {"MysteriousOrderBank", 0, 421, "ミステリアスボーナス:開放順バンク"},
         {"SkinPriceBank", 1, 422, "スキン価格テーブルバンク"},
         {"HapticPatternBank", 1, 423, "振動パターンバンク"},
-        {"EnableGoalFaceSkin", true, 424, "ゴール顔スキン有効"},
+        {"EnableGoalFaceSkin", false, 424, "ゴール顔スキン有効"},
         {"GoalFaceSkinBank", 0, 425, "ゴール顔スキンバンク"},
         {"EnableRouletteBonus", true, 430, "ルーレットボーナス有効"},
         {"RouletteAppearTime", 1.5f, 431, "ルーレットのUIが表示されるまでの時間"},
