@@ -65,7 +65,9 @@ void Transform::Report() {
 // A stale transform has only stale ones below it, each reported when it became stale and
 // not acknowledged since (acknowledging brings it up to date): the walk stops there.
 void Transform::InvalidateChildren() {
+    if (state_ & kChildrenStale) return;
     for (const auto& child : gameObject()->children_) child->transform_->InvalidateFromParent();
+    state_ |= kChildrenStale;
 }
 
 void Transform::InvalidateFromParent() {
@@ -111,6 +113,7 @@ void Transform::UpdatedInPlace() {
 void Transform::EnsurePlacement() const {
     if (!(state_ & kPlacementStale)) return;
     bool identity = LocalIsIdentity();
+    if (const Transform* p = parent()) p->state_ &= static_cast<uint8_t>(~kChildrenStale);
     if (WorldIsLocal()) {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;

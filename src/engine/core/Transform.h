@@ -96,7 +96,8 @@ private:
     enum State : uint8_t {
         kPlacementStale = 1 << 0,  // worldPosition_ and worldRotation_
         kMatrixStale = 1 << 1,
-        kIdentity = 1 << 2,  // the world placement is the identity (while not stale)
+        kIdentity = 1 << 2,       // the world placement is the identity (while not stale)
+        kChildrenStale = 1 << 3,  // every child is stale (cleared when one is brought up to date)
     };
     // This transform's local placement changed (or its parent did): everything it caches is
     // stale, and so is all of it below.

@@ -278,6 +278,7 @@ void PhysicsWorld::Impl::SyncBody(int32_t slot) {
 
     Transform* t = go->transform();
     const glm::mat4& m = t->localToWorldMatrix();
+    t->AcknowledgeChange();
     const bool moved = std::memcmp(&m, &b.matrix, sizeof(glm::mat4)) != 0;
     if (!moved && b.children.size() <= 1) return;
     const glm::vec3 bodyPos = t->position();

@@ -55,6 +55,7 @@ int32_t PhysicsWorld::Impl::WatchTransform(Transform& t) {
     watch.transform = &t;
     watch.entries.clear();
     watch.body = -1;
+    watch.queued = false;
     t.SetListener(this, w);
     // Whatever it did before it was watched, the first sync of its colliders sees.
     t.AcknowledgeChange();
@@ -80,7 +81,9 @@ void PhysicsWorld::Impl::ReleaseWatchIfUnused(int32_t w) {
 
 void PhysicsWorld::Impl::OnTransformChanged(Transform&, int32_t token) {
     if (token >= 0) {
-        changed_.push_back(token);
+        Watch& watch = watches_[static_cast<size_t>(token)];
+        if (!watch.queued) changed_.push_back(token);
+        watch.queued = true;
         return;
     }
     // The transform is being destroyed; its components let go of their watch after.
@@ -428,11 +431,12 @@ void PhysicsWorld::Impl::Sync() {
     moversSynced_ = moversVersion_;
     hierarchySynced_ = GameObject::HierarchyVersion();
 
+    // A transform is acknowledged where its placement is read (SyncEntry, SyncBody): one
+    // whose colliders all wait (quiet) stays reported and quiet until they are caught up.
     for (const int32_t w : changed_) {
         Watch& watch = watches_[static_cast<size_t>(w)];
-        if (!watch.transform) continue;
-        watch.transform->AcknowledgeChange();
-        if (full) continue;
+        watch.queued = false;
+        if (!watch.transform || full) continue;
         for (const int32_t slot : watch.entries) {
             const Entry& e = entries_[static_cast<size_t>(slot)];
             if (e.wanted || e.binding != Binding::None) SyncEntry(slot, true);
@@ -554,6 +558,7 @@ void PhysicsWorld::Impl::SyncEntry(int32_t slot, bool mayDefer) {
 
     Transform* t = go->transform();
     const glm::mat4& m = t->localToWorldMatrix();
+    t->AcknowledgeChange();
     bool moved = false;
     if (std::memcmp(&m, &e.matrix, sizeof(glm::mat4)) != 0) {
         e.matrix = m;

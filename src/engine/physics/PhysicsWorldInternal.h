@@ -176,6 +176,7 @@ struct PhysicsWorld::Impl final : private Transform::Listener {
         Transform* transform = nullptr;  // null: free slot, or the transform is gone
         std::vector<int32_t> entries;
         int32_t body = -1;
+        bool queued = false;  // in changed_ (queries may acknowledge it in between)
     };
 
     struct Entry {

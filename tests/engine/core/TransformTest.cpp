@@ -125,6 +125,16 @@ TEST_F(TransformTest, CachedWorldPlacementFollowsChangesAbove) {
     root->SetLocalScale({1, 1, 1});
     leaf->SetPosition({5, 0, 0});  // under an identity chain again
     ExpectNear(leaf->localPosition(), {5, 0, 0});
+
+    // Moves of the middle in a row, the leaf read between some of them.
+    middle->SetLocalPosition({1, 0, 0});
+    middle->SetLocalPosition({2, 0, 0});
+    ExpectNear(leaf->position(), {7, 0, 0});
+    middle->SetLocalPosition({3, 0, 0});
+    ExpectNear(leaf->position(), {8, 0, 0});
+    middle->SetLocalEulerAngles({0, 90, 0});
+    middle->SetLocalPosition({0, 0, 0});
+    ExpectNear(leaf->position(), {0, 0, -5});
 }
 
 struct ChangeLog final : sw::Transform::Listener {
