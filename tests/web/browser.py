@@ -103,20 +103,26 @@ class Browser:
                                                    "browserContextId": context})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target,
                                                       "flatten": True})["sessionId"]
-        page = Page(self, session)
+        page = Page(self, session, target)
         self.send("Runtime.enable", session=session)
         self.send("Page.enable", session=session)
+        # A page in the background would be throttled and told it is hidden.
+        self.send("Page.bringToFront", session=session)
         return page
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target):
         self.browser = browser
         self.session = session
+        self.target = target
         self._seen = 0
 
     def call(self, method, params=None, timeout=60):
         return self.browser.send(method, params, self.session, timeout)
+
+    def close(self):
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
 
     def navigate(self, url):
         self.console = []

@@ -404,7 +404,8 @@ std::optional<HeadlessGame::Result> HeadlessGame::Advance() {
     if (!m_playStarted) {
         // Found once: a search of every loaded scene per frame costs more than a frame should.
         m_gameRef = sw::Ref<GameManager>(Game());
-        m_stagesRef = sw::Ref<StageSceneManager>(sw::Scenes().FindObjectOfType<StageSceneManager>());
+        m_stagesRef =
+            sw::Ref<StageSceneManager>(sw::Scenes().FindObjectOfType<StageSceneManager>());
         m_playStarted = true;
     }
     int& playShown = m_playShown;

@@ -24,6 +24,7 @@
 #include "engine/web/WebApp.h"
 #include "game/flow/GameManager.h"
 
+// clang-format off
 EM_JS(char*, sw_web_query, (), {
     const query = window.location.search || "";
     const size = lengthBytesUTF8(query) + 1;
@@ -31,13 +32,17 @@ EM_JS(char*, sw_web_query, (), {
     stringToUTF8(query, out, size);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sw_web_show_message, (const char* text), {
     const message = UTF8ToString(text);
     if (typeof window.swShowMessage === "function") window.swShowMessage(message);
     else console.error(message);
 });
+// clang-format on
 
+// clang-format off
 // The page (and a test driving it) learns when the home screen is first drawn and when the
 // autopilot has finished.
 EM_JS(void, sw_web_report_home, (), {
@@ -46,10 +51,13 @@ EM_JS(void, sw_web_report_home, (), {
     console.log("home screen drawn " + ms.toFixed(0) + " ms after the page started loading");
     if (typeof window.swOnHome === "function") window.swOnHome();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sw_web_report_done, (int status), {
     window.swAutoplayStatus = status;
 });
+// clang-format on
 
 namespace {
 
@@ -107,11 +115,12 @@ void ReportHomeOnce() {
 
 void PrintStats(const sw::WebApp& app) {
     const sw::FrameStats& s = app.stats();
-    std::printf("web stats: %dx%d, frames %lld, interval ms median %.1f p99 %.1f, work ms median "
-                "%.2f p99 %.2f, draw calls mean %.1f, memory %.1f MiB\n",
-                app.pixels().x, app.pixels().y, static_cast<long long>(s.frames()),
-                s.IntervalPercentileMs(50), s.IntervalPercentileMs(99), s.WorkPercentileMs(50),
-                s.WorkPercentileMs(99), s.meanDrawCalls(), sw::WebApp::MemoryMiB());
+    std::printf(
+        "web stats: %dx%d, frames %lld, interval ms median %.1f p99 %.1f, work ms median "
+        "%.2f p99 %.2f, draw calls mean %.1f, memory %.1f MiB\n",
+        app.pixels().x, app.pixels().y, static_cast<long long>(s.frames()),
+        s.IntervalPercentileMs(50), s.IntervalPercentileMs(99), s.WorkPercentileMs(50),
+        s.WorkPercentileMs(99), s.meanDrawCalls(), sw::WebApp::MemoryMiB());
     std::fflush(stdout);
 }
 

@@ -89,8 +89,9 @@ bool DecodeText(const json& j, std::string& out) {
 RecordPreferenceStore::RecordPreferenceStore(IRecordStorage& storage, std::string key)
     : storage_(storage), key_(std::move(key)) {
     if (!storage_.available()) {
-        Log::Error("Preferences: the browser's storage is unavailable; progress is kept in "
-                   "memory only and lost when the page closes");
+        Log::Error(
+            "Preferences: the browser's storage is unavailable; progress is kept in "
+            "memory only and lost when the page closes");
         return;
     }
     persistent_ = true;

@@ -6,11 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopUrlOpener.h"
 
+// clang-format off
 EM_JS(int, sw_web_open_url, (const char* url), {
     const opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     // With noopener the browser returns null even when the tab opened.
     return opened === undefined ? 0 : 1;
 });
+// clang-format on
 
 namespace sw {
 

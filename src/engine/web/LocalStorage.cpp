@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+// clang-format off
 // Every access may throw (storage disabled, private browsing, quota): each one is guarded.
 EM_JS(int, sw_local_storage_available, (), {
     try {
@@ -16,7 +17,9 @@ EM_JS(int, sw_local_storage_available, (), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 // A malloc'd UTF-8 copy of the record, or 0 when there is none.
 EM_JS(char*, sw_local_storage_read, (const char* key), {
     try {
@@ -30,7 +33,9 @@ EM_JS(char*, sw_local_storage_read, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sw_local_storage_write, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -40,6 +45,7 @@ EM_JS(int, sw_local_storage_write, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 namespace sw {
 

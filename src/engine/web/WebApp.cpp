@@ -23,6 +23,7 @@
 #include "engine/web/LocalStorage.h"
 #include "engine/web/WebAudioBackend.h"
 
+// clang-format off
 EM_JS(char*, sw_web_language, (), {
     const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     const size = lengthBytesUTF8(language) + 1;
@@ -30,7 +31,9 @@ EM_JS(char*, sw_web_language, (), {
     stringToUTF8(language, out, size);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, sw_web_random_id, (), {
     const bytes = new Uint8Array(16);
     crypto.getRandomValues(bytes);
@@ -39,6 +42,7 @@ EM_JS(char*, sw_web_random_id, (), {
     stringToUTF8(id, out, id.length + 1);
     return out;
 });
+// clang-format on
 
 namespace sw {
 
@@ -134,7 +138,8 @@ void WebApp::ApplySize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const glm::ivec2 pixels(static_cast<int>(cssW * ratio + 0.5), static_cast<int>(cssH * ratio + 0.5));
+    const glm::ivec2 pixels(static_cast<int>(cssW * ratio + 0.5),
+                            static_cast<int>(cssH * ratio + 0.5));
     const glm::vec2 css(static_cast<float>(cssW), static_cast<float>(cssH));
     if (pixels == pixels_ && css == cssSize_) return;
     pixels_ = pixels;
@@ -184,8 +189,8 @@ void WebApp::OnFrame(void* self) {
 void WebApp::Frame() {
     const double now = emscripten_get_now();
     if (paced_ && framesRun_ > 0) {
-        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate()
-                                                           : kDefaultFrameRate;
+        const int fps =
+            Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
         // A display faster than the target skips animation frames; the slack takes the
         // jitter of a display exactly at the target rate.
         const double period = 1000.0 / fps;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+// clang-format off
 // Browsers start audio only from a gesture; a touch's activation comes with its end, so
 // the context is resumed from the first touchend, pointerup, click or key press.
 EM_JS(void, sw_web_resume_audio_on_gesture, (), {
@@ -20,6 +21,7 @@ EM_JS(void, sw_web_resume_audio_on_gesture, (), {
         window.addEventListener(type, resume, {capture: true, passive: true});
     });
 });
+// clang-format on
 
 namespace sw {
 
@@ -76,7 +78,8 @@ void WebAudioBackend::Pump() {
         free_.pop_back();
         mixer_.Mix(mix_.data(), kChunkFrames);
         for (size_t i = 0; i < mix_.size(); ++i)
-            pcm_[i] = static_cast<int16_t>(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+            pcm_[i] =
+                static_cast<int16_t>(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
         alBufferData(buffer, AL_FORMAT_STEREO16, pcm_.data(),
                      static_cast<ALsizei>(pcm_.size() * sizeof(int16_t)), kSampleRate);
         alSourceQueueBuffers(source_, 1, &buffer);

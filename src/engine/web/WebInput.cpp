@@ -45,14 +45,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged || !input) continue;
         const bool began = type == EMSCRIPTEN_EVENT_TOUCHSTART;
-        const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+        const bool ended =
+            type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
         const int slot = self->FingerSlot(t.identifier, began);
         if (slot < 0) continue;
-        const TouchPhase phase = began ? TouchPhase::Began
-                                 : ended ? (type == EMSCRIPTEN_EVENT_TOUCHCANCEL
-                                                ? TouchPhase::Canceled
-                                                : TouchPhase::Ended)
-                                         : TouchPhase::Moved;
+        const TouchPhase phase =
+            began ? TouchPhase::Began
+            : ended
+                ? (type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled : TouchPhase::Ended)
+                : TouchPhase::Moved;
         input->InjectTouch(slot, phase, self->CanvasPixels(t.targetX, t.targetY));
         if (ended) self->ReleaseFinger(slot);
     }

@@ -51,7 +51,8 @@ TEST(RecordPreferenceStoreTest, ValuesComeBackExactlyAfterAReload) {
         RecordPreferenceStore store(storage, kKey);
         store.SetInt("coins", std::numeric_limits<int>::min());
         store.SetInt("level", 7);
-        for (size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < std::size(floats); ++i)
+            store.SetFloat("f" + std::to_string(i), floats[i]);
         store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         store.SetString("name", "特大份 三明治");
         store.SetString(notUtf8, notUtf8);
@@ -118,9 +119,9 @@ TEST(RecordPreferenceStoreTest, RefusedWriteKeepsTheChangesForTheNextSave) {
 
 TEST(RecordPreferenceStoreTest, UnsoundRecordIsKeptAsideAndReadsGetTheirDefaults) {
     const char* unsound[] = {
-        "{\"format\":1,\"values\":[[\"coins\",\"i\",5]",     // cut short
-        "[1,2,3]",                                           // not a record
-        "{\"format\":2,\"values\":[]}",                      // another format
+        "{\"format\":1,\"values\":[[\"coins\",\"i\",5]",        // cut short
+        "[1,2,3]",                                              // not a record
+        "{\"format\":2,\"values\":[]}",                         // another format
         "{\"format\":1,\"values\":[[\"coins\",\"i\",\"5\"]]}",  // wrong kind of value
         "{\"format\":1,\"values\":[[\"coins\",\"i\",9999999999]]}",
         "{\"format\":1,\"values\":[[\"k\",\"s\",{\"hex\":\"zz\"}]]}",
