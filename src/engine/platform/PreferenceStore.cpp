@@ -38,6 +38,8 @@ constexpr int kDefaultCheckpointPages = 64;
 constexpr int kDefaultBusyTimeoutMs = 50;
 // Bytes a log is cut back to once it has been copied into the file.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=262144";
+// Pages cached per connection (KiB, as SQLite counts a negative size).
+constexpr const char* kCacheSize = "PRAGMA cache_size=-256";
 // Beside the file: the number of the last save, so a log lost with saves in it is noticed.
 constexpr const char* kSaveRecordSuffix = "-saved";
 // Bounds the search for a free aside name; reaching it means something else is wrong.
@@ -415,6 +417,9 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& reason) {
 
     // A log that has been copied back starts over at this size, so it never stays large.
     sqlite3_exec(db_, kJournalSizeLimit, nullptr, nullptr, nullptr);
+    // Every row is read once at open; a save touches a few pages. A small cache keeps memory
+    // from growing with the file.
+    sqlite3_exec(db_, kCacheSize, nullptr, nullptr, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     checkpointer_ = std::make_unique<WalCheckpointer>(path_, options_.checkpointPages);
     // What a kill left only in the log goes into the file now, off this thread.

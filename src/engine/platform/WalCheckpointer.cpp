@@ -80,7 +80,9 @@ bool WalCheckpointer::Checkpoint(sqlite3*& db, std::string& error) {
         int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master",
+            rc = sqlite3_exec(db,
+                              "PRAGMA synchronous=FULL; PRAGMA cache_size=-256;"
+                              "SELECT count(*) FROM sqlite_master",
                               nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

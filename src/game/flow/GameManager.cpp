@@ -472,7 +472,8 @@ void GameManager::OnNotificationClickCancelRoulette(GameEvent& ev) {
     const int32_t* amount = std::any_cast<int32_t>(&ev.Param);
     m_RewardCoin = amount ? *amount : 0;
     StartMysteriousBonus();
-    SdkController::creatCPAd("game_win", Data::CurrentLevel(), nullptr);
+    // The level just won: its advance is already stored.
+    SdkController::creatCPAd("game_win", m_Level, nullptr);
 }
 
 void GameManager::OnNotificationClickClaimSkin(GameEvent&) {
@@ -493,7 +494,7 @@ void GameManager::OnNotificationClickClaimSkin(GameEvent&) {
 
 void GameManager::OnNotificationClickCancelSkin(GameEvent&) {
     m_bMysteriousBonusDemo = false;
-    SdkController::creatCPAd(kCancelSkinPlacement, Data::CurrentLevel(), nullptr);
+    SdkController::creatCPAd(kCancelSkinPlacement, m_Level, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
