@@ -19,14 +19,54 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 echo "$courses" | xargs -P "$jobs" -I{} sh -c \
   'build/release/stackwich-headless --autoplay --course {} --json > "$0/{}.jsonl" 2>/dev/null || true' "$out"
-printf "%-20s %8s %9s %5s\n" course attempts first-try stars
-echo "$courses" | while read -r c; do
-  python3 - "$out/$c.jsonl" "$c" <<'PY'
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-goal = next((i for i, l in enumerate(lines) if l["outcome"] == "goal"), None)
-attempts = (goal + 1) if goal is not None else "-"
-stars = lines[goal].get("stars", "") if goal is not None else ""
-print("%-20s %8s %9s %5s" % (sys.argv[2], attempts, "yes" if goal == 0 else "no", stars))
+python3 - "$out" $courses <<'PY'
+import json, math, os, sys
+out, names = sys.argv[1], sys.argv[2:]
+A = "assets"
+BAD = {"GARBAGE", "SOCKS", "KRAKEN", "BANANA_PEEL", "POOP"}
+load = lambda p: json.load(open(os.path.join(A, p)))
+settings = {s["ID"]: s for s in load("settings/StageBlockSetting.json")["SettingList"]}
+def block(t):
+    d = load("prefabs/%s.json" % t)
+    grid = next(c for c in d["components"] if c["type"] == "StageGrid")
+    w = grid["WayPoints"]
+    kids = {c["name"]: c for c in d.get("children", [])}
+    def points(o):
+        for c in o.get("children", []):
+            yield from ([c] if any(k["type"] == "FoodPoint" for k in c.get("components", [])) else [])
+            yield from points(c)
+    pts = [next(k["Index"] for k in c["components"] if k["type"] == "FoodPoint")
+           for c in points(kids.get("FoodRoot", {}))]
+    return sum(math.dist(a, b) for a, b in zip(w, w[1:])), pts, len(kids.get("TrapRoot", {}).get("children", []))
+def figures(name):
+    if name in settings:
+        s = settings[name]
+        length, food, hazards = 0.0, [], 0
+        for t in s["BlockList"]:
+            l, pts, h = block(t)
+            length += l; hazards += h
+            food += [s["FoodList"][i] for i in pts if i < len(s["FoodList"])]
+        return length, food, hazards
+    root = load("scenes/%s.json" % name)["objects"][0]
+    kids = {c["name"]: c for c in root["children"]}
+    length = sum(block(c["template"])[0] for c in kids["GridRoot"]["children"][2:-2])
+    def food(o):
+        for c in o.get("children", []):
+            if c.get("template", "").startswith("Food/"):
+                yield c["template"]
+            yield from food(c)
+    up = {f.lower(): f for f in ["TOMATO", "SUSHI", "CHICKEN", "LETTUCE", "STEAK", "EGG", "GARBAGE", "CHEESE", "HOTPEPPER", "BACON", "SOCKS", "MEAT", "KRAKEN", "BANANA_PEEL", "POOP", "HOTPEPPER_YELLOW", "HOTPEPPER_GREEN", "AVOCADO"]}
+    kinds = [up[t[5:].lower()] if t[5:].lower() in up else up[{"bananapeel": "banana_peel", "hotpepperyellow": "hotpepper_yellow", "hotpeppergreen": "hotpepper_green"}[t[5:].lower()]] for t in food(kids["FoodRoot"])]
+    props = {"Spinner", "Jitter", "Puff"}
+    hazards = sum(1 for c in kids["TrapRoot"].get("children", []) if c["template"].split("/")[-1] not in props)
+    return length, kinds, hazards
+print("%-18s %6s %5s %5s %7s %8s %9s %5s" % ("course", "length", "food", "bad%", "hazards", "attempts", "first-try", "stars"))
+for n in names:
+    lines = [json.loads(l) for l in open(os.path.join(out, n + ".jsonl")) if l.strip()]
+    goal = next((i for i, l in enumerate(lines) if l["outcome"] == "goal"), None)
+    length, food, hazards = figures(n)
+    bad = 100.0 * sum(f in BAD for f in food) / max(len(food), 1)
+    print("%-18s %6.0f %5d %5.0f %7d %8s %9s %5s" % (n, length, len(food), bad, hazards,
+          goal + 1 if goal is not None else "-", "yes" if goal == 0 else "no",
+          lines[goal].get("stars", "") if goal is not None else ""))
 PY
-done

@@ -102,6 +102,7 @@ class Block:
         self.hazards = []
         self.gate = None
         self.random = None
+        self.weight = 1
         self.geometry = self  # the hazard-free block of the same shape
 
     def length(self):
@@ -432,6 +433,8 @@ def numbers(source, entry, key, text, count, first_int=False):
 HAZARD_KINDS = {
     "StartPuff": ("World/Puff", [{"path": ".", "type": "DestroyFromTime", "AliveTime": 3}]),
     "Puff": ("World/Puff", [{"path": ".", "type": "DestroyFromTime", "AliveTime": 8}]),
+    # A swing over three units, for a narrowing's neck.
+    "ShortSwingBlade": ("World/SwingBlade", [{"path": ".", "type": "SinMove", "Width": 3}]),
 }
 
 
@@ -471,6 +474,7 @@ SHAPES = {
             ("length", "at", "span")),
 }
 BLOCK_KEYS = {"shape", "base", "food", "hazards", "gate", "gate_good", "gate_bad", "random",
+              "weight",
               "length", "step", "alt", "flat", "drop", "side", "radius", "angle", "segments",
               "run_in", "run", "width", "taper", "at", "span", "comment"}
 
@@ -528,6 +532,9 @@ def load_blocks(path):
             if d["random"] not in ("straight", "left", "right"):
                 fail(path, name, "random: \"%s\" is not straight, left or right" % d["random"])
             b.random = d["random"]
+            b.weight = int(d.get("weight", 1))
+            if b.weight < 1:
+                fail(path, name, "weight: draw a block at least once")
         blocks[name] = b
         return b
 
@@ -879,7 +886,9 @@ def generate():
         "GoalGrid": block_ref("Goal"),
         "DummyGrid": block_ref("Dummy"),
     }, TOOL, src(block_courses_path))
-    kinds = {k: [block_ref(n) for n, b in blocks.items() if b.random == k]
+    # A block drawn `weight` times as often is listed that many times.
+    kinds = {k: [block_ref(n) for n, b in blocks.items() if b.random == k
+                 for _ in range(b.weight)]
              for k in ("straight", "left", "right")}
     write_json("settings/StageRandomSetting.json", {
         "StraightBlockList": kinds["straight"], "LeftBlockList": kinds["left"],

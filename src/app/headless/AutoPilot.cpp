@@ -50,9 +50,11 @@ constexpr float kInertia = 0.06f;
 // Projections farther off the path than this many half-widths are scenery, not course.
 constexpr float kOffPath = 2.0f;
 // A swing is read over this many seconds either side of the runner's arrival, in this many
-// steps: the arrival estimate is rough and the runner needs time to pass the blade.
-constexpr float kSwingWindow = 0.35f;
-constexpr int kSwingSamples = 7;
+// steps: the arrival estimate is rough and the runner needs time to pass the blade; the
+// window is as long as the swings of the course's blades take from side to side, so the
+// runner keeps to the half of the course a swing never reaches.
+constexpr float kSwingWindow = 1.2f;
+constexpr int kSwingSamples = 13;
 constexpr int kFinger = 0;
 
 glm::vec3 Flat(glm::vec3 v) {

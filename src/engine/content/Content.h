@@ -44,10 +44,10 @@ public:
                 name,
                 [&](const Json& j, ReadContext& ctx) {
                     // A generated asset names its source in a top-level comment.
-                    if constexpr (Reflected<T> && !std::is_base_of_v<Object, T>) {
-                        if (!j.is_object()) detail::WrongKind(j, "an object", ctx);
-                        ReadFieldsInto(value.get(), FieldsOf<T>(), j, ctx, "settings asset",
-                                       {"comment"});
+                    if (j.is_object() && j.contains("comment")) {
+                        Json body = j;
+                        body.erase("comment");
+                        JsonReader<T>::Read(*value, body, ctx);
                     } else {
                         JsonReader<T>::Read(*value, j, ctx);
                     }

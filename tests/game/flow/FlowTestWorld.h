@@ -100,7 +100,7 @@ protected:
         WriteAsset("scenes/" + name + ".json", json);
         nlohmann::json list =
             nlohmann::json::parse(std::ifstream(dir_ / "assets/scenes/BuildList.json"));
-        list.push_back(name);
+        (list.is_object() ? list["scenes"] : list).push_back(name);
         WriteAsset("scenes/BuildList.json", list.dump());
     }
 

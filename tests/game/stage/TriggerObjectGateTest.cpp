@@ -8,6 +8,7 @@
 #include "engine/content/Content.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/flow/IBaseGameObject.h"
+#include "game/runner/Food.h"
 #include "game/runner/FoodCreate.h"
 #include "game/stage/BGChangerOnGate.h"
 #include "game/stage/TriggerObject.h"
@@ -28,6 +29,24 @@ protected:
         ASSERT_NE(pair, nullptr);
         pair->transform()->SetPosition({0, 0, kGateZ});
         gates = pair->GetComponent<FoodCreate>();
+        // The gate food stands below the course's food root, behind its own gate.
+        sw::GameObject* food = sw::GameObject::Create("FoodRoot", course->transform());
+        const char* const kinds[2][3] = {{"Food/Tomato", "Food/Lettuce", "Food/Cheese"},
+                                         {"Food/Garbage", "Food/Socks", "Food/Poop"}};
+        for (int side = 0; side < 2; ++side) {
+            sw::GameObject* root =
+                sw::GameObject::Create(side ? "BadFood" : "GoodFood", food->transform());
+            for (int k = 0; k < 3; ++k) {
+                sw::GameObject* item = sw::Instantiate(kinds[side][k], root->transform());
+                ASSERT_NE(item, nullptr);
+                item->transform()->SetPosition(
+                    {side ? 2.5f : -2.5f, 0.0f, kGateZ + 4.0f + 3.0f * static_cast<float>(k)});
+                item->GetComponent<Food>()->InitialHide = true;
+                item->SetActive(false);
+            }
+            (side ? gates->BadFoodRoot : gates->GoodFoodRoot).Reset(root);
+        }
+        gates->UpdateFoodList();
         background = sw::Instantiate("World/Background", course->transform());
         gates->EventOnPassGoodGate.push_back(
             {sw::Ref<sw::GameObject>(background), "BGChangeGoodGate"});
