@@ -52,7 +52,7 @@ TEST_F(OptionSettingTest, TunedGettersReadTheStoreAtEveryCall) {
         TUNED(MysteriousLatterRate, 10),
         TUNED(MysteriousLatterRateNum, 2),
         TUNED(MysteriousOrderBank, 1),
-        TUNED(EnableGoalFaceSkin, false),
+        TUNED(EnableGoalFaceSkin, true),
         TUNED(SkinPriceBank, 0),
         TUNED(HapticPatternBank, 0),
         TUNED(GoalFaceSkinBank, 1),

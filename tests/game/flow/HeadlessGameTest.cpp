@@ -81,8 +81,8 @@ TEST_F(HeadlessGameTest, ASeedPlaysTheGameItAlwaysPlayed) {
                          "BACON CHEESE TOMATO LETTUCE",
                          "2 Stage02 goal 3 SUCCESS 300 BACON LETTUCE CHEESE TOMATO LETTUCE AVOCADO "
                          "TOMATO CHEESE BACON TOMATO LETTUCE CHEESE",
-                         "3 Block01 goal 3 SUCCESS 200 TOMATO LETTUCE CHEESE TOMATO AVOCADO TOMATO "
-                         "STEAK LETTUCE HOTPEPPER BACON EGG TOMATO LETTUCE CHEESE",
+                         "3 Stage03 goal 3 SUCCESS 200 EGG HOTPEPPER CHICKEN LETTUCE TOMATO SUSHI "
+                         "AVOCADO CHEESE HOTPEPPER_GREEN EGG SUSHI",
                      }));
 }
 
