@@ -9,14 +9,17 @@
 #include "engine/platform/Prefs.h"
 #include "engine/sdl/GpuObjects.h"
 #include "engine/sdl/WindowedApp.h"
+#include "game/stage/StageOrderSetting.h"
 
 namespace {
 
-// What the GPU holds follows the scene: the autopilot plays levels in a window, and the live
-// GL objects as each level ends stay within a few meshes' worth of the level before. Every
-// level shows new courses and food, so uploads kept for everything ever drawn would grow.
+// What the GPU holds follows the scene: the autopilot plays a course, another with other
+// food, obstacles and gate icons, then the first again, and the live GL objects back on the
+// first course stay within a few meshes' worth of what they were there: uploads kept for
+// everything ever drawn would grow.
 TEST(GpuObjectsTest, LiveObjectsStayFlatFromLevelToLevel) {
     constexpr int kLevels = 3;
+    StageOrderSetting::PlayOrder({"Stage05", "Stage02", "Stage05"});
     // A few meshes (two buffers and a vertex array each) or sprites more than the level before.
     constexpr int64_t kBound = 24;
     const int64_t before = sw::GpuObjects::Live().objects();
@@ -53,14 +56,14 @@ TEST(GpuObjectsTest, LiveObjectsStayFlatFromLevelToLevel) {
         }
         sw::Prefs::Close();
     }
+    StageOrderSetting::PlayOnly(std::nullopt);
     RenderEnvironment::window().MakeCurrent();
     sw::Platform::ResetToDefaults();
 
     ASSERT_EQ(live.size(), static_cast<size_t>(kLevels));
     std::ostringstream series;
     for (int64_t n : live) series << n << " ";
-    for (size_t i = 1; i < live.size(); ++i)
-        EXPECT_LE(live[i] - live[i - 1], kBound) << "live GPU objects per level: " << series.str();
+    EXPECT_LE(live[2] - live[0], kBound) << "live GPU objects per level: " << series.str();
     // The app freed everything it made.
     EXPECT_EQ(sw::GpuObjects::Live().objects(), before);
 }

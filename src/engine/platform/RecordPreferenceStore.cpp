@@ -222,6 +222,14 @@ bool RecordPreferenceStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+std::vector<std::string> RecordPreferenceStore::Keys(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix);
+         it != values_.end() && std::string_view(it->first).starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 void RecordPreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;

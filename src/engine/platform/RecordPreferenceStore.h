@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace sw {
 
@@ -46,6 +47,8 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // The keys that begin with `prefix`, in order.
+    std::vector<std::string> Keys(std::string_view prefix) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -26,6 +26,8 @@ struct State {
     NoStorage none;
     std::unique_ptr<RecordPreferenceStore> active;
     std::unique_ptr<RecordPreferenceStore> fallback;
+    int transactionDepth = 0;
+    bool lastSaveFailed = false;
 };
 
 State& S() {
@@ -89,8 +91,36 @@ void Prefs::DeleteKey(std::string_view key) {
 void Prefs::DeleteAll() {
     ActiveStore().DeleteAll();
 }
+std::vector<std::string> Prefs::Keys(std::string_view prefix) {
+    return ActiveStore().Keys(prefix);
+}
 bool Prefs::Save() {
-    return ActiveStore().Save();
+    if (S().transactionDepth > 0) return true;
+    const bool saved = ActiveStore().Save();
+    S().lastSaveFailed = !saved;
+    return saved;
+}
+
+bool Prefs::SavesFailing() {
+    return !ActiveStore().persistent() || S().lastSaveFailed;
+}
+
+const char* Prefs::SaveNotice() {
+    if (!IsOpen()) return nullptr;
+    if (!ActiveStore().persistent()) return "Progress will not be saved this session";
+    if (S().lastSaveFailed) return "Progress could not be saved; it is kept and saved again soon";
+    return nullptr;
+}
+
+// The record is written whole at each save: there is no log to fold in.
+void Prefs::RequestCheckpoint() {}
+
+Prefs::Transaction::Transaction() {
+    ++S().transactionDepth;
+}
+
+Prefs::Transaction::~Transaction() {
+    if (--S().transactionDepth == 0) Save();
 }
 
 }  // namespace sw

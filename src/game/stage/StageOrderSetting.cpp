@@ -28,9 +28,13 @@ void StageOrderSetting::PlayOnly(std::optional<std::string> course) {
         OnlyOrder().reset();
         return;
     }
+    PlayOrder({*course});
+}
+
+void StageOrderSetting::PlayOrder(std::vector<std::string> courses) {
     StageOrder order;
-    order.Comment = "Plays one course.";
-    order.Order = {*course};
+    order.Comment = "Plays the courses asked for.";
+    order.Order = std::move(courses);
     OnlyOrder() = std::move(order);
 }
 

@@ -41,6 +41,8 @@ public:
     // A one-course order in force instead of the banks (playing one named course), or none
     // to go back to the banks.
     static void PlayOnly(std::optional<std::string> course);
+    // Courses played in this order instead of the banks (a soak that revisits courses).
+    static void PlayOrder(std::vector<std::string> courses);
     // True when `name` is a course a stage order may name: a course scene of the build
     // list or the id of a named block-built course.
     static bool IsCourse(const std::vector<std::string>& buildList, const std::string& name);
