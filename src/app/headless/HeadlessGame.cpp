@@ -1,6 +1,7 @@
 #include "app/headless/HeadlessGame.h"
 
 #include <any>
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -48,6 +49,20 @@ const char* OutcomeName(GameManager::AttemptOutcome outcome) {
 bool Visible(const sw::Ref<sw::GameObject>& object) {
     const sw::GameObject* go = object.Get();
     return go && go->activeInHierarchy();
+}
+
+}  // namespace
+
+namespace {
+
+// The output already carries every record: a long run keeps only the recent ones, so it does
+// not grow with its history.
+template <typename T>
+void KeepRecent(std::vector<T>& records, T record) {
+    if (records.size() >= 2 * HeadlessGame::kKeptRecords)
+        records.erase(records.begin(),
+                      records.begin() + static_cast<std::ptrdiff_t>(HeadlessGame::kKeptRecords));
+    records.push_back(std::move(record));
 }
 
 }  // namespace
@@ -179,7 +194,7 @@ void HeadlessGame::Report(Attempt attempt) {
             "Headless: the attempt lines cannot be written (standard output closed or "
             "full); stopping");
     }
-    m_attempts.push_back(std::move(attempt));
+    KeepRecent(m_attempts, std::move(attempt));
 }
 
 int HeadlessGame::EndedLevel() const {
@@ -260,7 +275,7 @@ void HeadlessGame::OnRouletteEvent(GameEvent& ev) {
     sw::Log::Info("Headless: level " + std::to_string(take.level) + " roulette " +
                   (take.claimed ? "claimed " : "declined ") + std::to_string(take.coins) +
                   " coins");
-    m_rouletteTakes.push_back(take);
+    KeepRecent(m_rouletteTakes, take);
 }
 
 bool HeadlessGame::TakeRoulette(HudManager& hud) {
@@ -330,7 +345,7 @@ void HeadlessGame::RecordSkinAction(const char* action, const std::string& skin)
     const GameManager* game = Game();
     SkinAction record{game ? game->Level() : 0, action, skin};
     sw::Log::Info("Headless: level " + std::to_string(record.level) + " " + action + " " + skin);
-    m_skinActions.push_back(std::move(record));
+    KeepRecent(m_skinActions, std::move(record));
 }
 
 bool HeadlessGame::StepShop(HudManager& hud, int& shownFrames) {

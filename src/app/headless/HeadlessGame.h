@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -128,6 +129,9 @@ public:
     // game is over. For a loop that cannot block, as a browser's frame callback.
     std::optional<Result> Advance();
 
+    // The records of this run, oldest first: at least the last kKeptRecords of each kind
+    // (a long run drops older ones; standard output has them all).
+    static constexpr size_t kKeptRecords = 256;
     const std::vector<Attempt>& Attempts() const { return m_attempts; }
     const std::vector<RouletteTake>& RouletteTakes() const { return m_rouletteTakes; }
     const std::vector<SkinAction>& SkinActions() const { return m_skinActions; }
