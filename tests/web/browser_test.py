@@ -210,16 +210,17 @@ def main():
             _, px, py = count_matches(pixels, play, False, width)
             touch(home, "touchStart", px, py)
             touch(home, "touchEnd")
-            time.sleep(1.5)
+            time.sleep(2.5)  # the run's start, however slowly a loaded machine draws
             _, _, running = read_png(home.screenshot())
             n = count_matches(running, play, False)
             check(n < least // 4, f"a tap on Play starts the run ({n} Play pixels left)")
             crust = colours["BreadCrust"][0]
             _, before, _ = count_matches(running, crust, True, width)
             touch(home, "touchStart", width / 2, height * 0.7)
-            for step in range(1, 11):
-                touch(home, "touchMove", width / 2 - 12 * step, height * 0.7)
-                time.sleep(0.03)
+            # Slow enough that every move lands in a frame of its own.
+            for step in range(1, 16):
+                touch(home, "touchMove", width / 2 - 8 * step, height * 0.7)
+                time.sleep(0.08)
             time.sleep(1.0)
             _, _, steered = read_png(home.screenshot())
             touch(home, "touchEnd")
