@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """The web edition in a real browser (headless Chromium): the page loads and draws the home
-screen (its colours checked), the autopilot reached through the page's address clears three
+screen (its colours checked), a tap starts the run and a drag steers, the autopilot reached through the page's address clears three
 levels and prints the headless runner's per-attempt lines, the same seed gives the same lines
 in a fresh profile, a reload continues from the stored coins and level, and a corrupt stored
 record gets the declared fallbacks.
 
 Skipped (exit 77) when emscripten, Chromium or the font subsetter is not installed: the test
 never installs them (./play --web does)."""
+import collections
 import json
 import os
 import pathlib
@@ -96,18 +97,23 @@ def hex_colour(text):
     return tuple(int(text[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
 
 
-def count_matches(pixels, colour, lit):
+def count_matches(pixels, colour, lit, width=None):
     """As the render tests: the colour's hue and saturation (its direction in RGB) and, when
-    lit, any brightness from shade to highlight."""
+    lit, any brightness from shade to highlight. With the width: (count, centre x, centre y)."""
     cc = sum(c * c for c in colour)
-    n = 0
-    for p in pixels:
+    n = sx = sy = 0
+    for i, p in enumerate(pixels):
         p = (p[0] / 255.0, p[1] / 255.0, p[2] / 255.0)
         k = sum(a * b for a, b in zip(p, colour)) / cc
         bright = 0.4 < k < 1.6 if lit else abs(k - 1.0) < 0.1
         off = sum((a - k * b) ** 2 for a, b in zip(p, colour)) ** 0.5
         if bright and off < 0.08 * max(k * cc ** 0.5, 0.2):
             n += 1
+            if width:
+                sx += i % width
+                sy += i // width
+    if width:
+        return n, sx / max(n, 1), sy / max(n, 1)
     return n
 
 
@@ -136,6 +142,11 @@ def home_colours():
         image = next(c for c in find(scene, button)["components"] if c["type"] == "Image")
         expected.append((button, hex_colour(image["color"]), False, 1500))
     return expected
+
+
+def touch(page, kind, x=None, y=None):
+    points = [] if x is None else [{"x": x, "y": y}]
+    page.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
 
 def serve():
@@ -186,12 +197,38 @@ def main():
             shot = home.screenshot()
             (ROOT / "build/web/home.png").write_bytes(shot)
             width, height, pixels = read_png(shot)
-            commonest = max(set(pixels), key=pixels.count) if pixels else None
-            check(pixels.count(commonest) < 0.5 * len(pixels),
+            commonest = collections.Counter(pixels).most_common(1)[0][1] if pixels else 0
+            check(commonest < 0.5 * len(pixels),
                   "the screenshot is not one colour over most of it")
-            for what, colour, lit, least in home_colours():
+            colours = {what: (colour, lit, least) for what, colour, lit, least in home_colours()}
+            for what, (colour, lit, least) in colours.items():
                 n = count_matches(pixels, colour, lit)
                 check(n >= least, f"the home screen shows the {what} colour ({n} pixels)")
+
+            # A tap on Play starts the run; a drag to the left steers the bread there.
+            play, _, least = colours["PlayButton"]
+            _, px, py = count_matches(pixels, play, False, width)
+            touch(home, "touchStart", px, py)
+            touch(home, "touchEnd")
+            time.sleep(2.5)  # the run's start, however slowly a loaded machine draws
+            _, _, running = read_png(home.screenshot())
+            n = count_matches(running, play, False)
+            check(n < least // 4, f"a tap on Play starts the run ({n} Play pixels left)")
+            crust = colours["BreadCrust"][0]
+            _, before, _ = count_matches(running, crust, True, width)
+            touch(home, "touchStart", width / 2, height * 0.7)
+            # Slow enough that every move lands in a frame of its own.
+            for step in range(1, 16):
+                touch(home, "touchMove", width / 2 - 8 * step, height * 0.7)
+                time.sleep(0.08)
+            time.sleep(1.0)
+            _, _, steered = read_png(home.screenshot())
+            touch(home, "touchEnd")
+            _, after, _ = count_matches(steered, crust, True, width)
+            check(after < before - 20, f"a drag steers the bread (from x {before:.0f} to "
+                  f"{after:.0f})")
+            check(home.evaluate("window.scrollY === 0 && visualViewport.scale === 1"),
+                  "the page neither scrolls nor zooms")
         home.close()  # its frames would slow the pages after it
 
         # The autopilot, twice from nothing with one seed.
