@@ -75,11 +75,12 @@ TEST_F(StageContentErrorsTest, ACourseNamingAMissingBlockIsLeftOutAndItsLevelPla
     sw::LogCapture log;
     const StageBlockSetting* blocks = StageBlockSetting::Instance();
     ASSERT_NE(blocks, nullptr) << "one bad course cost the whole asset";
-    EXPECT_TRUE(log.Contains(sw::LogLevel::Error,
-                             "settings/StageBlockSetting.json: /SettingList/1/BlockList/1: "
-                             "cannot load template \"B/Missing\": prefabs/B/Missing.json: file "
-                             "not found"));
-    EXPECT_TRUE(log.Contains(sw::LogLevel::Error, "(the row is left out)"));
+    EXPECT_TRUE(
+        log.ContainsSubstring(sw::LogLevel::Error,
+                              "settings/StageBlockSetting.json: /SettingList/1/BlockList/1: "
+                              "cannot load template \"B/Missing\": prefabs/B/Missing.json: file "
+                              "not found"));
+    EXPECT_TRUE(log.ContainsSubstring(sw::LogLevel::Error, "(the row is left out)"));
     ASSERT_NE(blocks->GetStageSetting("Good"), nullptr);
     EXPECT_EQ(blocks->GetStageSetting("Broken"), nullptr);
     ASSERT_NE(StageOrderSetting::Instance(), nullptr);
