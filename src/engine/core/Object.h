@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,8 @@ public:
         const Slot& s = slots_[slot];
         return s.generation == generation ? s.object : nullptr;
     }
+    // Objects alive now, for leak checks.
+    static size_t LiveCount() { return slots_.size() - freeSlots_.size(); }
 
 protected:
     bool destroyRequested_ = false;

@@ -316,6 +316,11 @@ bool PhysicsWorld::Impl::BuildShape(Entry& e, const glm::vec3& scale, bool conve
                 e.meshWarned = true;
                 return false;
             }
+            if (std::shared_ptr<MeshData> tree = convex ? nullptr : SharedTree(m)) {
+                e.shape = new btScaledBvhTriangleMeshShape(tree->bvh.get(), ToBt(scale));
+                e.mesh = std::move(tree);
+                break;
+            }
             auto data = std::make_unique<MeshData>();
             data->vertices.reserve(m.vertices().size() * 3);
             for (const glm::vec3& v : m.vertices()) {
@@ -338,6 +343,14 @@ bool PhysicsWorld::Impl::BuildShape(Entry& e, const glm::vec3& scale, bool conve
                     data->vertices.data(), 3 * static_cast<int>(sizeof(float)));
                 data->bvh = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
                 e.shape = new btScaledBvhTriangleMeshShape(data->bvh.get(), ToBt(scale));
+                if (m.sharedMesh()) {
+                    data->source = m.sharedMesh();
+                    std::erase_if(sharedTrees_, [](const auto& t) { return t.second.expired(); });
+                    std::shared_ptr<MeshData> tree = std::move(data);
+                    sharedTrees_[tree->source.get()] = tree;
+                    e.mesh = std::move(tree);
+                    break;
+                }
             }
             e.mesh = std::move(data);
             break;
@@ -346,6 +359,13 @@ bool PhysicsWorld::Impl::BuildShape(Entry& e, const glm::vec3& scale, bool conve
     e.params = glm::vec4(-1.0f);
     UpdateShape(e, p, scale);
     return true;
+}
+
+std::shared_ptr<PhysicsWorld::Impl::MeshData> PhysicsWorld::Impl::SharedTree(
+    const MeshCollider& m) const {
+    if (!m.sharedMesh()) return nullptr;
+    const auto it = sharedTrees_.find(m.sharedMesh().get());
+    return it == sharedTrees_.end() ? nullptr : it->second.lock();
 }
 
 void PhysicsWorld::Impl::UpdateShape(Entry& e, const glm::vec4& p, const glm::vec3& scale) {

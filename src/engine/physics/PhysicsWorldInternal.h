@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -19,6 +20,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sw {
+
+class Mesh;
+class MeshCollider;
+
 namespace physics_detail {
 
 // Per collision object, in Bullet's user index 2: what the filters need to know without
@@ -194,7 +199,7 @@ struct PhysicsWorld::Impl final : private Transform::Listener {
         int32_t childIndex = -1;  // position in that body's compound
         btCollisionShape* shape = nullptr;
         btCollisionObject* object = nullptr;
-        std::unique_ptr<MeshData> mesh;
+        std::shared_ptr<MeshData> mesh;
         // What Bullet was last given, to notice changes cheaply.
         glm::mat4 matrix{0.0f};
         glm::vec3 position{0.0f};
@@ -311,6 +316,8 @@ struct PhysicsWorld::Impl final : private Transform::Listener {
     // Shapes.
     glm::vec4 DesiredParams(const Entry& e, const glm::vec3& scale) const;
     bool BuildShape(Entry& e, const glm::vec3& scale, bool convex);
+    // The triangle tree already built for the collider's shared mesh, if any.
+    std::shared_ptr<MeshData> SharedTree(const MeshCollider& m) const;
     void UpdateShape(Entry& e, const glm::vec4& params, const glm::vec3& scale);
     bool MeshConvexFor(Entry& e) const;
     void DestroyShape(Entry& e);
@@ -366,9 +373,14 @@ struct PhysicsWorld::Impl final : private Transform::Listener {
     bool syncing_ = false;
     Engine::HookToken hook_ = 0;
     PhysicsWorld& owner_;
+    // Triangle trees of shared meshes, one per mesh however many colliders use it: copies of
+    // one item would otherwise each hold their own.
+    std::unordered_map<const Mesh*, std::weak_ptr<MeshData>> sharedTrees_;
 };
 
 struct PhysicsWorld::Impl::MeshData {
+    // Keeps the key of sharedTrees_ from being reused by another mesh.
+    std::shared_ptr<const Mesh> source;
     std::vector<float> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;

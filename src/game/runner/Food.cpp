@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <any>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "data/OptionSetting.h"
@@ -35,6 +40,54 @@ constexpr int kPaintLayer = 10;
 // Rotation facing `forward` with its up axis as close to `up` as the facing allows.
 void SetLookRotation(sw::Transform* t, const glm::vec3& forward, const glm::vec3& up) {
     t->LookAt(t->position() + forward, up);
+}
+
+// Paint meshes by what they are built from: every copy of one item shares one mesh (and so
+// one triangle tree in the physics world), instead of each placed item holding its own.
+struct PaintMeshEntry {
+    std::weak_ptr<const sw::Mesh> mesh;
+    // Keep the source meshes, whose addresses are in the key, from being reused.
+    std::vector<std::shared_ptr<const sw::Mesh>> sources;
+};
+std::map<std::vector<uint64_t>, PaintMeshEntry> g_paintMeshes;
+
+// From the local placements, not by inverting the world matrix: copies of one item must
+// give the same bits wherever they stand.
+glm::mat4 MatrixToAncestor(const sw::Transform* t, const sw::Transform* ancestor) {
+    glm::mat4 m(1.0f);
+    for (; t && t != ancestor; t = t->parent()) {
+        const glm::mat3 r = glm::mat3_cast(t->localRotation());
+        const glm::vec3 s = t->localScale();
+        m = glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f),
+                      glm::vec4(r[2] * s.z, 0.0f), glm::vec4(t->localPosition(), 1.0f)) *
+            m;
+    }
+    return m;
+}
+
+std::vector<uint64_t> PaintMeshKey(const std::vector<sw::CombineInstance>& parts) {
+    std::vector<uint64_t> key;
+    key.reserve(parts.size() * 17);
+    for (const sw::CombineInstance& part : parts) {
+        key.push_back(reinterpret_cast<uintptr_t>(part.mesh.get()));
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                key.push_back(std::bit_cast<uint32_t>(part.transform[c][r]));
+    }
+    return key;
+}
+
+std::shared_ptr<const sw::Mesh> SharedPaintMesh(const std::vector<sw::CombineInstance>& parts) {
+    std::vector<uint64_t> key = PaintMeshKey(parts);
+    if (auto it = g_paintMeshes.find(key); it != g_paintMeshes.end())
+        if (std::shared_ptr<const sw::Mesh> mesh = it->second.mesh.lock()) return mesh;
+    std::erase_if(g_paintMeshes, [](const auto& e) { return e.second.mesh.expired(); });
+    auto mesh = std::make_shared<sw::Mesh>(sw::MeshCombiner::Combine(parts, true));
+    mesh->name = "paint_mesh";
+    PaintMeshEntry entry{mesh, {}};
+    for (const sw::CombineInstance& part : parts) entry.sources.push_back(part.mesh);
+    g_paintMeshes[std::move(key)] = std::move(entry);
+    return mesh;
 }
 
 }  // namespace
@@ -338,9 +391,11 @@ void Food::CreatePaintMesh() {
         break;
     }
 
+    // In the target's space: the copies sit at the target, wherever the item stands now.
     std::vector<sw::CombineInstance> parts;
     for (sw::MeshFilter* filter : target->GetComponentsInChildren<sw::MeshFilter>(true)) {
-        parts.push_back({filter->sharedMesh(), filter->transform()->localToWorldMatrix()});
+        parts.push_back(
+            {filter->sharedMesh(), MatrixToAncestor(filter->transform(), target->transform())});
         if (filter->gameObject() != target) {
             filter->gameObject()->SetActive(false);
         } else if (auto* own = target->GetComponent<sw::MeshRenderer>()) {
@@ -348,9 +403,7 @@ void Food::CreatePaintMesh() {
             own->SetEnabled(false);
         }
     }
-    auto mesh = std::make_shared<sw::Mesh>(sw::MeshCombiner::Combine(parts, true));
-    mesh->name = "paint_mesh";
-    std::shared_ptr<const sw::Mesh> shared = mesh;
+    const std::shared_ptr<const sw::Mesh> shared = SharedPaintMesh(parts);
 
     auto makeCopy = [&](std::string name) {
         sw::GameObject* copy = sw::GameObject::Create(std::move(name), target->transform());
@@ -371,7 +424,7 @@ void Food::CreatePaintMesh() {
     auto* collider = paint->AddComponent<sw::MeshCollider>();
     // A trigger: paint hits are contacts, and the runner must not bump into course food.
     collider->isTrigger = true;
-    collider->SetMesh(shared->positions, shared->indices);
+    collider->SetSharedMesh(shared);
     auto* paintTarget = paint->AddComponent<sw::PaintTarget>();
     paintTarget->OnPaint.Add([self = sw::Ref<Food>(this)](int paintType) {
         if (Food* food = self.Get()) food->OnPaint(paintType);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "PhysicsTestScene.h"
 #include "engine/content/Content.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshDesc.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/PaintSource.h"
@@ -132,6 +134,40 @@ TEST(PhysicsQueries, MeshCollidersCarryCharactersAndRejectBadMeshes) {
     bad->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 2, 1});
     ASSERT_TRUE(sw::Physics::Raycast({0.2f, 10, 0.2f}, {0, -1, 0}, 20.0f, hit));
     EXPECT_EQ(hit.collider, bad);
+}
+
+// Colliders of one shared mesh share its triangle tree: it must outlive whichever of them
+// goes first, and the mesh itself.
+TEST(PhysicsQueries, CollidersOfOneSharedMeshStayApartAndOutliveEachOther) {
+    sw::Engine engine;
+    auto mesh = std::make_shared<sw::Mesh>();
+    mesh->positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    auto place = [&](const char* name, glm::vec3 pos, glm::vec3 scale) {
+        sw::GameObject* go = sw::GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        auto* collider = go->AddComponent<sw::MeshCollider>();
+        collider->SetSharedMesh(mesh);
+        return collider;
+    };
+    sw::MeshCollider* small = place("Small", {0, 0, 0}, {1, 1, 1});
+    sw::MeshCollider* big = place("Big", {20, 0, 0}, {4, 1, 4});
+    mesh.reset();
+    engine.Step(kDt);
+
+    sw::RaycastHit hit;
+    ASSERT_TRUE(sw::Physics::Raycast({0.5f, 3, 0.5f}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.collider, small);
+    EXPECT_FALSE(sw::Physics::Raycast({2, 3, 0}, {0, -1, 0}, 10.0f));
+    ASSERT_TRUE(sw::Physics::Raycast({23, 3, 3}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.collider, big);
+
+    sw::DestroyImmediate(small->gameObject());
+    engine.Step(kDt);
+    EXPECT_FALSE(sw::Physics::Raycast({0.5f, 3, 0.5f}, {0, -1, 0}, 10.0f));
+    ASSERT_TRUE(sw::Physics::Raycast({17, 3, -3}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(hit.collider, big);
 }
 
 TEST(PhysicsQueries, MeshCollidersTakeTheDrawnMeshAndPaintSourcesPaintWhatTheyEnter) {

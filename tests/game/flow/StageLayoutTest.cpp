@@ -11,7 +11,9 @@
 #include "FlowTestWorld.h"
 #include "app/headless/AutoPilot.h"
 #include "data/Data.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "game/runner/Food.h"
 #include "game/runner/FoodCreate.h"
@@ -253,6 +255,39 @@ TEST_F(StageLayoutTest, GateFoodIsInTheLayoutAndIsReplaced) {
     ASSERT_NE(pair.BadFoodIcon.Get(), nullptr);
     EXPECT_EQ(pair.BadFoodIcon->Index, static_cast<int32_t>(pair.BadFoodList().front()->Type));
     EXPECT_EQ(pair.GoodFoodIcon->Index, static_cast<int32_t>(FoodType::TOMATO));
+}
+
+}  // namespace
+
+namespace {
+
+// Showing a course again, hand-made or block-built, must leave behind nothing of its last
+// show: no food, copies or colliders pile up from level to level.
+TEST_F(FlowTestWorld, PreparingLevelsAgainCreatesNothingNew) {
+    UseStageOrder({"Stage01", "Stage02"});
+    ASSERT_TRUE(Boot());
+    struct Counts {
+        size_t objects;
+        int colliders;
+    };
+    auto prepare = [](int level) {
+        Data::SetCurrentLevel(level);
+        Game()->ReInitGame();
+        // Destroyed objects go at the end of a frame.
+        Step(2);
+        return Counts{sw::Object::LiveCount(), sw::PhysicsWorld::Get().collidersInWorld()};
+    };
+    const std::vector<int> levels = {1, 2, 3, 4, 1};
+    // The first show of each course makes its paint copies once.
+    for (int level : levels) prepare(level);
+    std::vector<Counts> first;
+    for (int level : levels) first.push_back(prepare(level));
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const Counts now = prepare(levels[i]);
+            EXPECT_EQ(now.objects, first[i].objects) << "level " << levels[i];
+            EXPECT_EQ(now.colliders, first[i].colliders) << "level " << levels[i];
+        }
 }
 
 }  // namespace

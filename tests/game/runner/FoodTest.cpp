@@ -83,6 +83,31 @@ TEST_F(FoodTest, ThePaintableCopyIsMadeOnceOnLayerTenWithTheSameLook) {
     EXPECT_EQ(copies(), 1u);
 }
 
+// Every placed copy of an item once held its own paint mesh and triangle tree, baked where
+// the item stood when first shown.
+TEST_F(FoodTest, CopiesOfOneItemShareOnePaintMeshInTheirOwnSpace) {
+    Food* atOrigin = FromTemplate("Egg");
+    sw::GameObject* course = sw::GameObject::Create("Course");
+    course->transform()->SetPosition(glm::vec3(5.0f, 2.0f, 40.0f));
+    course->SetActive(false);
+    sw::GameObject* placed = sw::Instantiate("Food/Egg", course->transform());
+    ASSERT_NE(placed, nullptr);
+    placed->transform()->SetLocalPosition(glm::vec3(-3.0f, 0.0f, 12.0f));
+    course->SetActive(true);
+    Food* onCourse = placed->GetComponent<Food>();
+    Food* other = FromTemplate("Cheese");
+    ASSERT_TRUE(atOrigin && onCourse && other);
+
+    auto paintMesh = [&](Food* food) {
+        return PaintCopy(food)->GetComponent<sw::MeshCollider>()->sharedMesh();
+    };
+    ASSERT_NE(paintMesh(atOrigin), nullptr);
+    EXPECT_EQ(paintMesh(onCourse), paintMesh(atOrigin));
+    EXPECT_NE(paintMesh(other), paintMesh(atOrigin));
+    // In the item's own space: the copy is not pushed off by the course's offset.
+    for (const glm::vec3& v : paintMesh(onCourse)->positions) EXPECT_LT(glm::length(v), 5.0f);
+}
+
 TEST_F(FoodTest, InitializePutsAStackedItemBackOnTheCourse) {
     Food* food = FromTemplate("Cheese", glm::vec3(0.0f, 0.0f, 4.0f));
     Food* base = MakeFood("Base", 0.3f, glm::vec3(0.0f));
