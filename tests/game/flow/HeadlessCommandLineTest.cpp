@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <iostream>
 #include <sstream>
@@ -87,27 +91,31 @@ TEST_F(HeadlessCommandLineTest, ContentErrorsEndTheRunWithTheirOwnCode) {
 }
 
 // A reader that went away (`| head -1`) ends the run with a code of its own instead of a
-// SIGPIPE kill, once the first attempt line cannot be written.
+// SIGPIPE kill, once the first attempt line cannot be written. The real program runs in a
+// process of its own: a fork of this one could inherit a lock another thread holds.
 TEST_F(HeadlessCommandLineTest, AClosedStandardOutputEndsTheRunWithItsOwnCode) {
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "stackwich-headless";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(fds[0]);
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[1]);
-        sw::Log::SetConsoleEnabled(false);
-        std::ostringstream quiet;
-        std::vector<std::string> args = {"stackwich-headless", "--autoplay",
-                                         "--levels",           "3",
-                                         "--data-dir",         (Dir() / "data").string()};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        ::_exit(RunHeadless(static_cast<int>(argv.size()), argv.data(), std::cout, quiet));
-    }
-    ::close(fds[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {
+        program.string(), "--autoplay", "--levels", "3", "--data-dir", (Dir() / "data").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ::close(fds[0]);  // the reader is gone before the first line
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    ASSERT_EQ(spawned, 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
