@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <any>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -70,9 +70,15 @@ std::vector<uint64_t> PaintMeshKey(const std::vector<sw::CombineInstance>& parts
     key.reserve(parts.size() * 17);
     for (const sw::CombineInstance& part : parts) {
         key.push_back(reinterpret_cast<uintptr_t>(part.mesh.get()));
+        // Bits, not values: the key tells apart what the combiner would (memcpy, as the web
+        // toolchain's library has no bit_cast).
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r)
-                key.push_back(std::bit_cast<uint32_t>(part.transform[c][r]));
+            for (int r = 0; r < 4; ++r) {
+                uint32_t bits = 0;
+                const float value = part.transform[c][r];
+                std::memcpy(&bits, &value, sizeof bits);
+                key.push_back(bits);
+            }
     }
     return key;
 }
