@@ -24,11 +24,11 @@ Armed& State() {
 
 }  // namespace
 
-void ArmCrashPoint(const char* spec) {
+void ArmCrashPoint(const char* point) {
     Armed& armed = State();
     armed = {};
-    if (!spec) return;
-    const std::string_view text(spec);
+    if (!point) return;
+    const std::string_view text(point);
     const size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) return;
     long count = 0;
