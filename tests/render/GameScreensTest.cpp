@@ -96,21 +96,6 @@ void AddGraphic(const sw::GameObject* object, const std::string& what, std::vect
                            text->rectTransform()->screenRect(), kGlyphPixels});
 }
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // top row first
-};
-
-Png Load(const fs::path& path) {
-    Png png;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &n, 4);
-    if (!data) return png;
-    png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
-    stbi_image_free(data);
-    return png;
-}
-
 // Pixels that show the colour: the same hue and saturation (direction in RGB) and, when lit,
 // any brightness from shade to highlight.
 int CountMatches(const Png& png, const Expected& e) {
@@ -296,7 +281,7 @@ protected:
 
 TEST_F(GameScreensTest, HomeScreenShowsTheBreadAndTheHud) {
     ASSERT_TRUE(home_.saved) << attempts_;
-    const Png png = Load(home_.file);
+    const Png png = LoadPng(home_.file);
     ASSERT_TRUE(Rendered(png));
     EXPECT_TRUE(Shows(png, home_.bread, "bread"));
     ExpectHud(png, home_.hud);
@@ -304,7 +289,7 @@ TEST_F(GameScreensTest, HomeScreenShowsTheBreadAndTheHud) {
 
 TEST_F(GameScreensTest, RunShowsAStackOfSeveralKinds) {
     ASSERT_TRUE(run_.saved) << "the stack never held " << kKindsInRun << " kinds: " << attempts_;
-    const Png png = Load(run_.file);
+    const Png png = LoadPng(run_.file);
     ASSERT_TRUE(Rendered(png));
     EXPECT_TRUE(Shows(png, run_.bread, "bread"));
     // Each kind of the stack on screen (a layer may hide under the next, so most of them).
@@ -325,7 +310,7 @@ TEST_F(GameScreensTest, ResultScreenIsDrawn) {
     if (!result_.saved && outcome_ == HeadlessGame::Result::Finished)
         GTEST_SKIP() << "this build shows no result screen after the goal: " << attempts_;
     ASSERT_TRUE(result_.saved) << attempts_;
-    const Png png = Load(result_.file);
+    const Png png = LoadPng(result_.file);
     ASSERT_TRUE(Rendered(png));
     ExpectHud(png, result_.hud);
 }
@@ -335,7 +320,7 @@ TEST_F(GameScreensTest, ResultFoodListRowsShowTheirFood) {
     if (!foodList_.saved && outcome_ == HeadlessGame::Result::Finished)
         GTEST_SKIP() << "this build shows no result screen after the goal: " << attempts_;
     ASSERT_TRUE(foodList_.saved) << "the food list never showed a model: " << attempts_;
-    const Png png = Load(foodList_.file);
+    const Png png = LoadPng(foodList_.file);
     ASSERT_TRUE(Rendered(png));
     for (const std::vector<Expected>& row : foodList_.rows)
         EXPECT_TRUE(Shows(png, row, row.front().what + " row"));

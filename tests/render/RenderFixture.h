@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,22 @@ private:
 };
 
 // An RGBA pixel read back from a framebuffer or a PNG.
+// A PNG as RGBA bytes, top row first; empty when it cannot be read.
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+inline Png LoadPng(const std::filesystem::path& path) {
+    Png png;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &n, 4);
+    if (!data) return png;
+    png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
+    stbi_image_free(data);
+    return png;
+}
+
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };

@@ -74,21 +74,6 @@ double Contrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // top row first
-};
-
-Png Load(const fs::path& path) {
-    Png png;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &n, 4);
-    if (!data) return png;
-    png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
-    stbi_image_free(data);
-    return png;
-}
-
 // A label's legibility as drawn: the commonest colour inside its rectangle is the background,
 // the glyphs are the pixels that differ most from it (the tenth strongest, so that a stray
 // pixel does not count).
@@ -221,7 +206,7 @@ public:
         step.file = language_ + "_" + std::to_string(steps_.size() + 1) + "_" + name + ".png";
         const fs::path path = GalleryFolder() / step.file;
         ASSERT_TRUE(app_.SaveScreenshot(path.string())) << step.file;
-        const Png png = Load(path);
+        const Png png = LoadPng(path);
         ASSERT_FALSE(png.rgba.empty());
         step.weakest = 1e9;
         const auto* sim = dynamic_cast<const sw::SimulatedPublisherSdk*>(&sw::Publisher::Sdk());
