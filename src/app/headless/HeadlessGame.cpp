@@ -253,7 +253,7 @@ std::string HeadlessGame::FormatAttempt(const Attempt& attempt, bool json) {
     return text;
 }
 
-bool HeadlessGame::PressWhenShown(sw::GameObject* buttonObject, int& shownFrames) {
+bool HeadlessGame::DelayedPress::Press(sw::GameObject* buttonObject) {
     if (!buttonObject || !buttonObject->activeInHierarchy()) {
         shownFrames = 0;
         return false;
@@ -278,8 +278,228 @@ void HeadlessGame::OnRouletteEvent(GameEvent& ev) {
     KeepRecent(m_rouletteTakes, take);
 }
 
-bool HeadlessGame::TakeRoulette(HudManager& hud) {
-    RouletteController* roulette = hud.RouletteController.Get();
+void HeadlessGame::RecordSkinAction(const char* action, const std::string& skin) {
+    const GameManager* game = Game();
+    SkinAction record{game ? game->Level() : 0, action, skin};
+    sw::Log::Info("Headless: level " + std::to_string(record.level) + " " + action + " " + skin);
+    KeepRecent(m_skinActions, std::move(record));
+}
+
+HeadlessGame::Result HeadlessGame::Play() {
+    return Ended(PlayUntilEnded());
+}
+
+HeadlessGame::Result HeadlessGame::PlayUntilEnded() {
+    if (!Boot()) return m_stopped ? Result::Stopped : Result::Stuck;
+    while (true) {
+        if (const std::optional<Result> result = Advance()) return *result;
+    }
+}
+
+std::optional<HeadlessGame::Result> HeadlessGame::Advance() {
+    if (m_over) return m_over;
+    if (!m_session.Running()) {
+        // Found once: a search of every loaded scene per frame costs more than a frame should.
+        m_gameRef = sw::Ref<GameManager>(Game());
+        m_stagesRef =
+            sw::Ref<StageSceneManager>(sw::Scenes().FindObjectOfType<StageSceneManager>());
+        m_session.Start(Session());
+    }
+    m_game = m_gameRef.Get();
+    m_hud = m_game ? m_game->HudManager.Get() : nullptr;
+    m_player = m_game ? m_game->Player.Get() : nullptr;
+    if (!m_game || !m_hud || !m_player) {
+        sw::Log::Error("Headless: the game scene lost its controller, HUD or player");
+        return Result::Stuck;
+    }
+    // The autopilot's move for this frame, then the frame.
+    m_session.Resume();
+    if (m_over) return m_over;
+    Step();
+    if (m_stopped) return Result::Stopped;
+    if (m_outputFailed) return Result::OutputError;
+    if (ContentFailed()) return Result::ContentError;
+    return std::nullopt;
+}
+
+NextFrame HeadlessGame::GameOver(Result result) {
+    m_over = result;
+    return {};
+}
+
+Sequence HeadlessGame::Session() {
+    while (true) {
+        co_await AtHome();
+        co_await RunAttempt();
+        co_await TakeTheWayOn();
+    }
+}
+
+Sequence HeadlessGame::AtHome() {
+    while (true) {
+        if (ShopIsDue()) {
+            m_shoppedLevel = m_game->Level();
+            m_homePress.shownFrames = 0;
+            co_await NextFrame{};
+            co_await VisitShop();
+            continue;
+        }
+        if (m_homePress.Press(m_hud->PlayButton.Get())) {
+            m_pilot.Reset();
+            m_attemptEnded = false;
+            co_await NextFrame{};
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+bool HeadlessGame::ShopIsDue() const {
+    const int level = m_game->Level();
+    return m_options.shopEveryLevels > 0 && level != m_shoppedLevel &&
+           level % m_options.shopEveryLevels == 0 && Visible(m_hud->SkinButton);
+}
+
+Sequence HeadlessGame::VisitShop() {
+    int frames = 0;
+    const auto shopFrame = [this, &frames] {
+        if (++frames <= kShopFrames) return NextFrame{};
+        sw::Log::Error("Headless: the skin window did not close within the time limit");
+        return GameOver(Result::Stuck);
+    };
+    const auto windowShown = [this] {
+        const SkinSelectWindow* window = m_hud->SkinPage.Get();
+        return window && window->gameObject()->activeInHierarchy();
+    };
+
+    while (!m_homePress.Press(m_hud->SkinButton.Get())) co_await shopFrame();
+    co_await shopFrame();
+
+    while (true) {
+        // The window may close by itself before a choice.
+        if (!windowShown()) {
+            co_await NextFrame{};
+            co_return;
+        }
+        if (++m_homePress.shownFrames >= kPressDelayFrames) break;
+        co_await shopFrame();
+    }
+    m_homePress.shownFrames = 0;
+    BuyOrDressUp(*m_hud->SkinPage.Get());
+    co_await shopFrame();
+
+    // Closed, the visit is over once the home screen offers Play again.
+    while (windowShown() || !Visible(m_hud->PlayButton)) {
+        if (windowShown() && ++m_homePress.shownFrames >= kPressDelayFrames) {
+            m_homePress.shownFrames = 0;
+            if (sw::Button* close = m_hud->SkinPage.Get()->CloseButton.Get()) close->Press();
+        }
+        co_await shopFrame();
+    }
+    co_await NextFrame{};
+}
+
+void HeadlessGame::BuyOrDressUp(SkinSelectWindow& window) {
+    sw::Button* unlock = window.UnlockButton.Get();
+    const sw::Button* notEnough = window.UnlockButton_max.Get();
+    if (unlock && unlock->gameObject()->activeInHierarchy() &&
+        !(notEnough && notEnough->gameObject()->activeInHierarchy())) {
+        unlock->Press();
+        RecordSkinAction("buy", Data::Skin().HaveSkin.back());
+        return;
+    }
+    // Another owned skin of the first page.
+    const std::string selected = Data::SelectSkin();
+    for (const sw::Ref<SkinIcon>& ref : window.SkinIconList) {
+        SkinIcon* cell = ref.Get();
+        if (!cell || !cell->gameObject()->activeInHierarchy() || cell->IsLock() ||
+            cell->ItemID() == selected || !cell->Toggle.Get())
+            continue;
+        cell->Toggle.Get()->OnPointerClick({});
+        RecordSkinAction("select", cell->ItemID());
+        return;
+    }
+}
+
+Sequence HeadlessGame::RunAttempt() {
+    for (int frames = 1;; ++frames) {
+        StageSceneManager* stages = m_stagesRef.Get();
+        m_pilot.Step(*m_player, stages ? stages->GetCurrentStageData() : nullptr);
+        if (m_attemptEnded) break;
+        if (frames > kAttemptFrames) {
+            sw::Log::Error("Headless: an attempt ran past its time limit");
+            co_await GameOver(Result::Stuck);
+        }
+        co_await NextFrame{};
+    }
+    m_pilot.Step(*m_player, nullptr);
+    // A death ends its level at once; a goal once its result is over.
+    if (!m_pending && GiveUp(EndedLevel())) co_await GameOver(Result::GaveUp);
+    co_await NextFrame{};
+}
+
+Sequence HeadlessGame::TakeTheWayOn() {
+    // Whatever the screen shows is answered: the result, the skin offer and the roulette as
+    // they come up; then the result's advertisement, the roulette's wait, or the continue
+    // button after a death or a failed result and the next button after a cleared one. The
+    // home screen's play button ends it.
+    for (int frames = 1;; ++frames) {
+        NoteTheResult();
+        AnswerSkinOffer();
+        const bool roulette = AnswerRoulette();
+        if (Visible(m_hud->PlayButton)) break;
+        if (TakeRewardAd()) {
+            frames = 0;
+        } else if (roulette) {
+            if (frames > kAfterGoalFrames) {
+                sw::Log::Error("Headless: the roulette led nowhere within the time limit");
+                co_await GameOver(Result::Stuck);
+            }
+        } else {
+            // Both count their frames shown whichever of them is pressed.
+            const bool continued = m_continuePress.Press(m_hud->ContinueButton.Get());
+            const bool next = m_nextPress.Press(m_hud->NextButton.Get());
+            if (continued || next) {
+                frames = 0;
+            } else if (frames > kAfterGoalFrames) {
+                sw::Log::Error("Headless: no way on after the attempt within the time limit");
+                co_await GameOver(Result::Stuck);
+            }
+        }
+        co_await NextFrame{};
+    }
+    if (m_pending && EndGoalLevel()) co_await GameOver(Result::Finished);
+    if (m_giveUp) co_await GameOver(Result::GaveUp);
+    co_await NextFrame{};
+}
+
+void HeadlessGame::NoteTheResult() {
+    if (!m_pending || !m_resultShown || m_pendingAttempt.hasResult) return;
+    const GameManager::ResultInfo& result = m_game->LastResult();
+    m_pendingAttempt.hasResult = true;
+    m_pendingAttempt.stars = result.ShownStar;
+    m_pendingAttempt.face = sw::EnumToString(result.Face);
+    m_pendingAttempt.name = result.Name;
+    m_pendingCleared = result.StageClear;
+}
+
+void HeadlessGame::AnswerSkinOffer() {
+    if (!Visible(m_hud->ClaimBreadButton)) return;
+    if (++m_offerShownFrames < kPressDelayFrames) return;
+    m_offerShownFrames = 0;
+    const int level = m_game->Level();
+    const bool claim = level % 2 == 0 && m_offerClaimedLevel != level;
+    sw::GameObject* target =
+        claim ? m_hud->ClaimBreadButton.Get() : m_hud->ContinueButton_skin.Get();
+    sw::Button* button = target ? target->GetComponent<sw::Button>() : nullptr;
+    if (!button) return;
+    if (claim) m_offerClaimedLevel = level;
+    RecordSkinAction(claim ? "claim" : "decline", m_game->MysteriousBonusSkin);
+    button->Press();
+}
+
+bool HeadlessGame::AnswerRoulette() {
+    RouletteController* roulette = m_hud->RouletteController.Get();
     if (!roulette || !roulette->gameObject()->activeInHierarchy()) {
         m_rouletteShownFrames = 0;
         m_rouletteClaimFrame = -1;
@@ -300,9 +520,8 @@ bool HeadlessGame::TakeRoulette(HudManager& hud) {
         return true;
     }
     if (m_rouletteShownFrames < kPressDelayFrames) return true;
-    const int level = EndedLevel();
     sw::Button* claim = roulette->ClaimButton();
-    if (ClaimsRoulette(level) && claim && claim->gameObject()->activeInHierarchy()) {
+    if (ClaimsRoulette(EndedLevel()) && claim && claim->gameObject()->activeInHierarchy()) {
         m_rouletteClaimFrame = m_rouletteShownFrames;
         claim->Press();
     } else if (decline) {
@@ -312,210 +531,32 @@ bool HeadlessGame::TakeRoulette(HudManager& hud) {
     return true;
 }
 
-bool HeadlessGame::TakeRewardAd(GameManager& game, HudManager& hud) {
+bool HeadlessGame::TakeRewardAd() {
     switch (m_adStep) {
         case AdStep::Done:
             return false;
         case AdStep::Waiting:
-            if (game.m_RewardCoin == m_adBaseCoin && ++m_adFrames <= kRouletteClaimFrames)
+            if (m_game->m_RewardCoin == m_adBaseCoin && ++m_adFrames <= kRouletteClaimFrames)
                 return true;
             sw::Log::Info("Headless: level " + std::to_string(EndedLevel()) +
-                          " reward multiplied to " + std::to_string(game.m_RewardCoin) + " coins");
+                          " reward multiplied to " + std::to_string(m_game->m_RewardCoin) +
+                          " coins");
             m_adStep = AdStep::Done;
             return false;
         case AdStep::Idle:
             break;
     }
-    if (!m_pending || !ClaimsRoulette(EndedLevel()) || !Visible(hud.AdButton)) {
+    if (!m_pending || !ClaimsRoulette(EndedLevel()) || !Visible(m_hud->AdButton)) {
         m_adFrames = 0;
         return false;
     }
     // The Next button shows with it: it waits while the advertisement is taken.
     if (++m_adFrames < kPressDelayFrames) return true;
-    sw::Button* button = hud.AdButton.Get()->GetComponent<sw::Button>();
+    sw::Button* button = m_hud->AdButton.Get()->GetComponent<sw::Button>();
     if (!button) return false;
     m_adStep = AdStep::Waiting;
     m_adFrames = 0;
-    m_adBaseCoin = game.m_RewardCoin;
+    m_adBaseCoin = m_game->m_RewardCoin;
     button->Press();
     return true;
-}
-
-void HeadlessGame::RecordSkinAction(const char* action, const std::string& skin) {
-    const GameManager* game = Game();
-    SkinAction record{game ? game->Level() : 0, action, skin};
-    sw::Log::Info("Headless: level " + std::to_string(record.level) + " " + action + " " + skin);
-    KeepRecent(m_skinActions, std::move(record));
-}
-
-bool HeadlessGame::StepShop(HudManager& hud, int& shownFrames) {
-    SkinSelectWindow* window = hud.SkinPage.Get();
-    switch (m_shopStep) {
-        case ShopStep::Open:
-            if (PressWhenShown(hud.SkinButton.Get(), shownFrames)) m_shopStep = ShopStep::Choose;
-            return false;
-        case ShopStep::Choose: {
-            if (!window || !window->gameObject()->activeInHierarchy()) return true;
-            if (++shownFrames < kPressDelayFrames) return false;
-            shownFrames = 0;
-            m_shopStep = ShopStep::Close;
-            sw::Button* unlock = window->UnlockButton.Get();
-            const sw::Button* notEnough = window->UnlockButton_max.Get();
-            if (unlock && unlock->gameObject()->activeInHierarchy() &&
-                !(notEnough && notEnough->gameObject()->activeInHierarchy())) {
-                unlock->Press();
-                RecordSkinAction("buy", Data::Skin().HaveSkin.back());
-                return false;
-            }
-            // Dress up in another owned skin of the first page.
-            const std::string selected = Data::SelectSkin();
-            for (const sw::Ref<SkinIcon>& ref : window->SkinIconList) {
-                SkinIcon* cell = ref.Get();
-                if (!cell || !cell->gameObject()->activeInHierarchy() || cell->IsLock() ||
-                    cell->ItemID() == selected || !cell->Toggle.Get())
-                    continue;
-                cell->Toggle.Get()->OnPointerClick({});
-                RecordSkinAction("select", cell->ItemID());
-                break;
-            }
-            return false;
-        }
-        case ShopStep::Close:
-            if (!window || !window->gameObject()->activeInHierarchy())
-                return Visible(hud.PlayButton);
-            if (++shownFrames < kPressDelayFrames) return false;
-            shownFrames = 0;
-            if (sw::Button* close = window->CloseButton.Get()) close->Press();
-            return false;
-    }
-    return false;
-}
-
-void HeadlessGame::AnswerSkinOffer(GameManager& game, HudManager& hud, int& shownFrames) {
-    if (!Visible(hud.ClaimBreadButton)) return;
-    if (++shownFrames < kPressDelayFrames) return;
-    shownFrames = 0;
-    const bool claim = game.Level() % 2 == 0 && m_offerClaimedLevel != game.Level();
-    sw::GameObject* target = claim ? hud.ClaimBreadButton.Get() : hud.ContinueButton_skin.Get();
-    sw::Button* button = target ? target->GetComponent<sw::Button>() : nullptr;
-    if (!button) return;
-    if (claim) m_offerClaimedLevel = game.Level();
-    RecordSkinAction(claim ? "claim" : "decline", game.MysteriousBonusSkin);
-    button->Press();
-}
-
-HeadlessGame::Result HeadlessGame::Play() {
-    return Ended(PlayUntilEnded());
-}
-
-HeadlessGame::Result HeadlessGame::PlayUntilEnded() {
-    if (!Boot()) return m_stopped ? Result::Stopped : Result::Stuck;
-    while (true) {
-        if (const std::optional<Result> result = Advance()) return *result;
-    }
-}
-
-std::optional<HeadlessGame::Result> HeadlessGame::Advance() {
-    if (!m_playStarted) {
-        // Found once: a search of every loaded scene per frame costs more than a frame should.
-        m_gameRef = sw::Ref<GameManager>(Game());
-        m_stagesRef =
-            sw::Ref<StageSceneManager>(sw::Scenes().FindObjectOfType<StageSceneManager>());
-        m_playStarted = true;
-    }
-    int& playShown = m_playShown;
-    int& continueShown = m_continueShown;
-    int& nextShown = m_nextShown;
-    int& offerShown = m_offerShown;
-    int& phaseFrames = m_phaseFrames;
-    {
-        GameManager* game = m_gameRef.Get();
-        HudManager* hud = game ? game->HudManager.Get() : nullptr;
-        Player* player = game ? game->Player.Get() : nullptr;
-        if (!game || !hud || !player) {
-            sw::Log::Error("Headless: the game scene lost its controller, HUD or player");
-            return Result::Stuck;
-        }
-        StageSceneManager* stages = m_stagesRef.Get();
-
-        switch (m_phase) {
-            case Phase::Home:
-                if (m_options.shopEveryLevels > 0 && game->Level() != m_shoppedLevel &&
-                    game->Level() % m_options.shopEveryLevels == 0 && Visible(hud->SkinButton)) {
-                    m_shoppedLevel = game->Level();
-                    m_phase = Phase::Shop;
-                    m_shopStep = ShopStep::Open;
-                    m_shopFrames = 0;
-                    playShown = 0;
-                } else if (PressWhenShown(hud->PlayButton.Get(), playShown)) {
-                    m_pilot.Reset();
-                    m_attemptEnded = false;
-                    m_phase = Phase::Running;
-                    phaseFrames = 0;
-                }
-                break;
-            case Phase::Shop:
-                if (StepShop(*hud, playShown)) {
-                    m_phase = Phase::Home;
-                } else if (++m_shopFrames > kShopFrames) {
-                    sw::Log::Error("Headless: the skin window did not close within the time limit");
-                    return Result::Stuck;
-                }
-                break;
-            case Phase::Running:
-                m_pilot.Step(*player, stages ? stages->GetCurrentStageData() : nullptr);
-                if (m_attemptEnded) {
-                    m_pilot.Step(*player, nullptr);
-                    m_phase = Phase::Ended;
-                    phaseFrames = 0;
-                    // A death ends its level at once; a goal once its result is over.
-                    if (!m_pending && GiveUp(EndedLevel())) return Result::GaveUp;
-                } else if (phaseFrames > kAttemptFrames) {
-                    sw::Log::Error("Headless: an attempt ran past its time limit");
-                    return Result::Stuck;
-                }
-                break;
-            case Phase::Ended: {
-                if (m_pending && m_resultShown && !m_pendingAttempt.hasResult) {
-                    const GameManager::ResultInfo& result = game->LastResult();
-                    m_pendingAttempt.hasResult = true;
-                    m_pendingAttempt.stars = result.ShownStar;
-                    m_pendingAttempt.face = sw::EnumToString(result.Face);
-                    m_pendingAttempt.name = result.Name;
-                    m_pendingCleared = result.StageClear;
-                }
-                // The way on: the continue button after a death or a failed result, the
-                // roulette or the next button after a cleared one, the answer to a skin offer,
-                // then the play button of the prepared level.
-                AnswerSkinOffer(*game, *hud, offerShown);
-                const bool roulette = TakeRoulette(*hud);
-                if (Visible(hud->PlayButton)) {
-                    if (m_pending && EndGoalLevel()) return Result::Finished;
-                    if (m_giveUp) return Result::GaveUp;
-                    m_phase = Phase::Home;
-                    phaseFrames = 0;
-                } else if (TakeRewardAd(*game, *hud)) {
-                    phaseFrames = 0;
-                } else if (roulette) {
-                    if (phaseFrames > kAfterGoalFrames) {
-                        sw::Log::Error("Headless: the roulette led nowhere within the time limit");
-                        return Result::Stuck;
-                    }
-                } else if (PressWhenShown(hud->ContinueButton.Get(), continueShown) |
-                           PressWhenShown(hud->NextButton.Get(), nextShown)) {
-                    phaseFrames = 0;
-                } else if (phaseFrames > kAfterGoalFrames) {
-                    sw::Log::Error("Headless: no way on after the attempt within the time limit");
-                    return Result::Stuck;
-                }
-                break;
-            }
-        }
-        Step();
-        if (m_stopped) return Result::Stopped;
-        if (m_outputFailed) return Result::OutputError;
-        if (ContentFailed()) return Result::ContentError;
-        ++phaseFrames;
-    }
-    return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless/AutoPilot.h"
+#include "app/headless/Sequence.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,8 @@ class GameObject;
 class GameEvent;
 class GameManager;
 class HudManager;
+class Player;
+class SkinSelectWindow;
 class StageSceneManager;
 
 // The game without a display, played by the autopilot: boots the first scene of the build
@@ -145,8 +148,11 @@ public:
     static std::string FormatAttempt(const Attempt& attempt, bool json);
 
 private:
-    enum class Phase { Home, Shop, Running, Ended };
-    enum class ShopStep { Open, Choose, Close };
+    // A button the autopilot presses once it has shown for kPressDelayFrames in a row.
+    struct DelayedPress {
+        int shownFrames = 0;
+        bool Press(sw::GameObject* buttonObject);
+    };
 
     void Step();
     // What a run that ended with `result` reports, now that content errors are known.
@@ -163,22 +169,36 @@ private:
     bool EndGoalLevel();
     // The level of the attempt whose way on is being taken.
     int EndedLevel() const;
-    // Presses the button on that object once it has been visible for kPressDelayFrames.
-    bool PressWhenShown(sw::GameObject* buttonObject, int& shownFrames);
+    void OnRouletteEvent(GameEvent& ev);
+    std::string CurrentCourse() const;
+    void RecordSkinAction(const char* action, const std::string& skin);
+
+    // The player's session, one level after another; each sequence steps frames until its
+    // screen is done with.
+    Sequence Session();
+    // At home: the skin window when it is due, then the play button.
+    Sequence AtHome();
+    bool ShopIsDue() const;
+    Sequence VisitShop();
+    // Buys the shown skin when the coins cover it, else dresses up in another owned one.
+    void BuyOrDressUp(SkinSelectWindow& window);
+    // Steers until the attempt ends.
+    Sequence RunAttempt();
+    // From the attempt's end to the home screen of the next level.
+    Sequence TakeTheWayOn();
+    // The goal's result once shown: its stars, face and name go on the attempt's line.
+    void NoteTheResult();
+    // Answers an open skin offer: claimed on even levels, declined on odd ones, and declined
+    // when a claim did not go through.
+    void AnswerSkinOffer();
     // Takes a shown roulette once it has been up for kPressDelayFrames; false when none shows.
-    bool TakeRoulette(HudManager& hud);
+    bool AnswerRoulette();
     // Without the roulette: on the levels it would be claimed, presses the result's
     // advertisement button and waits for the multiplied reward (or kRouletteClaimFrames);
     // true while the Next button must wait for it.
-    bool TakeRewardAd(GameManager& game, HudManager& hud);
-    void OnRouletteEvent(GameEvent& ev);
-    std::string CurrentCourse() const;
-    // One frame of the skin window visit; true once the window is closed again.
-    bool StepShop(HudManager& hud, int& shownFrames);
-    // Answers an open skin offer: claimed on even levels, declined on odd ones, and declined
-    // when a claim did not go through.
-    void AnswerSkinOffer(GameManager& game, HudManager& hud, int& shownFrames);
-    void RecordSkinAction(const char* action, const std::string& skin);
+    bool TakeRewardAd();
+    // Ends the game with `result` instead of stepping the frame: `co_await GameOver(...)`.
+    NextFrame GameOver(Result result);
 
     Options m_options;
     std::ostream& m_out;
@@ -191,23 +211,42 @@ private:
     std::string m_contentError;
     bool m_outputFailed = false;
     bool m_stopped = false;
-    bool m_subscribed = false;
     sw::EventToken m_attemptToken = 0;
-    Phase m_phase = Phase::Home;
+    sw::EventToken m_resultToken = 0;
+    bool m_busSubscribed = false;
     std::vector<Attempt> m_attempts;
+    std::vector<RouletteTake> m_rouletteTakes;
+    std::vector<SkinAction> m_skinActions;
     std::map<int, int> m_failuresInARow;
     int m_goals = 0;
     int64_t m_frames = 0;
+    bool m_giveUp = false;
+
+    // The session, and what it sees this frame.
+    SequenceRunner m_session;
+    std::optional<Result> m_over;
+    sw::Ref<GameManager> m_gameRef;
+    sw::Ref<StageSceneManager> m_stagesRef;
+    GameManager* m_game = nullptr;
+    HudManager* m_hud = nullptr;
+    Player* m_player = nullptr;
+
+    // The attempt: ended (set by the game), and a goal whose line waits for the end of its
+    // level with what its result showed.
     bool m_attemptEnded = false;
-    // The goal whose line waits for the end of its level, and what its result showed.
     bool m_pending = false;
     Attempt m_pendingAttempt;
     bool m_pendingCleared = false;
     bool m_resultShown = false;
-    bool m_giveUp = false;
-    sw::EventToken m_resultToken = 0;
-    bool m_busSubscribed = false;
-    std::vector<RouletteTake> m_rouletteTakes;
+
+    // Home: one count for its buttons, pressed one after the other (the skin button, the
+    // window's choice and close, Play), and the level whose skin window was visited.
+    DelayedPress m_homePress;
+    int m_shoppedLevel = 0;
+    // After an attempt: the death's and the result's buttons, and the skin offer.
+    DelayedPress m_continuePress, m_nextPress;
+    int m_offerShownFrames = 0;
+    int m_offerClaimedLevel = 0;
     // The roulette on screen: frames it has shown, and the frame of the claim (-1: none yet).
     int m_rouletteShownFrames = 0;
     int m_rouletteClaimFrame = -1;
@@ -217,15 +256,4 @@ private:
     AdStep m_adStep = AdStep::Idle;
     int m_adFrames = 0;
     int m_adBaseCoin = 0;
-    std::vector<SkinAction> m_skinActions;
-    ShopStep m_shopStep = ShopStep::Open;
-    int m_shopFrames = 0;
-    int m_shoppedLevel = 0;
-    int m_offerClaimedLevel = 0;
-    // Play's state between frames.
-    bool m_playStarted = false;
-    sw::Ref<GameManager> m_gameRef;
-    sw::Ref<StageSceneManager> m_stagesRef;
-    int m_playShown = 0, m_continueShown = 0, m_nextShown = 0, m_offerShown = 0;
-    int m_phaseFrames = 0;
 };
