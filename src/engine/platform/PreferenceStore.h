@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/IPreferenceStore.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -31,7 +33,7 @@ class WalCheckpointer;
 //   store starts. When the file cannot be used for another reason (locked by another process,
 //   read-only, no space) it is left alone and the store runs in memory only: Save fails.
 // - One thread uses a store; only its checkpoints run on a thread of their own.
-class PreferenceStore {
+class PreferenceStore : public IPreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.db";
 
@@ -50,36 +52,36 @@ public:
     PreferenceStore();
     explicit PreferenceStore(std::filesystem::path file);
     PreferenceStore(std::filesystem::path file, const Options& options);
-    ~PreferenceStore();
+    ~PreferenceStore() override;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // True when the values are backed by the file.
-    bool persistent() const { return db_ != nullptr; }
+    bool persistent() const override { return db_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
 
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
-    int GetInt(std::string_view key, int defaultValue = 0) const;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    bool HasKey(std::string_view key) const;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    bool HasKey(std::string_view key) const override;
     // The keys that start with `prefix`, in byte order.
-    std::vector<std::string> Keys(std::string_view prefix) const;
-    void DeleteKey(std::string_view key);
-    void DeleteAll();
+    std::vector<std::string> Keys(std::string_view prefix) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
 
     // Makes every write so far durable in one transaction; true on success (at once when
     // nothing changed), false for a store in memory only. On failure the error is logged and
     // the writes stay pending for the next Save.
-    bool Save();
+    bool Save() override;
     bool hasUnsavedChanges() const { return deleteAllPending_ || !pending_.empty(); }
     // True from a failed Save until one succeeds.
-    bool lastSaveFailed() const { return lastSaveFailed_; }
+    bool lastSaveFailed() const override { return lastSaveFailed_; }
 
     // Wakes the background checkpoint now, whatever the log's size (after a won level).
-    void RequestCheckpoint();
+    void RequestCheckpoint() override;
     // Background checkpoints finished so far (diagnostics and tests).
     int checkpointsCompleted() const;
 

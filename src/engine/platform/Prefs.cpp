@@ -1,19 +1,21 @@
+// The preference facade of every edition, over whichever store the edition opens.
 #include "engine/platform/Prefs.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/CrashPoint.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/IPreferenceStore.h"
 
 namespace sw {
 
 namespace {
 
 struct State {
-    std::unique_ptr<PreferenceStore> owned;
-    PreferenceStore* active = nullptr;
-    std::unique_ptr<PreferenceStore> fallback;
+    std::unique_ptr<IPreferenceStore> owned;
+    IPreferenceStore* active = nullptr;
+    std::unique_ptr<IPreferenceStore> fallback;
     bool warned = false;
     int transactionDepth = 0;
 };
@@ -35,19 +37,15 @@ void Detach() {
 
 }  // namespace
 
-bool Prefs::Open() {
-    return Open(PreferenceStore::DefaultPath());
-}
-
-bool Prefs::Open(const std::filesystem::path& file) {
+bool Prefs::Open(std::unique_ptr<IPreferenceStore> store) {
     Detach();
     State& s = S();
-    s.owned = std::make_unique<PreferenceStore>(file);
+    s.owned = std::move(store);
     s.active = s.owned.get();
     return s.active->persistent();
 }
 
-void Prefs::Use(PreferenceStore* store) {
+void Prefs::Use(IPreferenceStore* store) {
     Detach();
     S().active = store;
 }
@@ -60,14 +58,14 @@ bool Prefs::IsOpen() {
     return S().active != nullptr;
 }
 
-PreferenceStore& Prefs::Store() {
+IPreferenceStore& Prefs::Store() {
     State& s = S();
     if (s.active) return *s.active;
     if (!s.warned) {
         Log::Error("Prefs used before Prefs::Open; preferences are kept in memory only");
         s.warned = true;
     }
-    if (!s.fallback) s.fallback = std::make_unique<PreferenceStore>();
+    if (!s.fallback) s.fallback = MakeUnsavedStore();
     return *s.fallback;
 }
 
@@ -108,13 +106,13 @@ bool Prefs::Save() {
 }
 
 bool Prefs::SavesFailing() {
-    const PreferenceStore& store = Store();
+    const IPreferenceStore& store = Store();
     return !store.persistent() || store.lastSaveFailed();
 }
 
 const char* Prefs::SaveNotice() {
     if (!IsOpen()) return nullptr;
-    const PreferenceStore& store = Store();
+    const IPreferenceStore& store = Store();
     if (!store.persistent()) return "Progress will not be saved this session";
     if (store.lastSaveFailed())
         return "Progress could not be saved; it is kept and saved again soon";

@@ -1,26 +1,30 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sw {
 
-class PreferenceStore;
+class IPreferenceStore;
 
-// The game's preferences: a static facade over the PreferenceStore the app opens at start
-// (Open) and closes at exit (Close); tests may lend their own store (Use). Used before any
+// The game's preferences: a static facade over the store the app opens at start (Open) and
+// closes at exit (Close): the desktop's PreferenceStore file or the browser's
+// RecordPreferenceStore; tests may lend their own store (Use). Used before any
 // store is open, it logs one error and acts as an empty store in memory that saves nothing.
 // Main thread only. See PreferenceStore for types, defaults and durability.
 class Prefs {
 public:
-    // Opens the store in the data folder (DataDirectory) or at a given file, closing (and
-    // saving) the one open before; true when the values are backed by the file.
+    // Opens the platform's store (the data folder's file, the browser's record), a file of
+    // the desktop's, or a given store, closing (and saving) the one open before; true when
+    // the values are backed by storage.
     static bool Open();
     static bool Open(const std::filesystem::path& file);
+    static bool Open(std::unique_ptr<IPreferenceStore> store);
     // Lends a store the caller keeps alive until Close or another Open/Use; nullptr detaches.
-    static void Use(PreferenceStore* store);
+    static void Use(IPreferenceStore* store);
     // Saves and closes an opened store; detaches a lent one.
     static void Close();
     static bool IsOpen();
@@ -59,7 +63,9 @@ public:
     };
 
 private:
-    static PreferenceStore& Store();
+    static IPreferenceStore& Store();
+    // The platform's store for use before Open: in memory, saving nothing.
+    static std::unique_ptr<IPreferenceStore> MakeUnsavedStore();
 };
 
 }  // namespace sw

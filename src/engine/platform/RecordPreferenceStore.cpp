@@ -248,9 +248,11 @@ bool RecordPreferenceStore::Save() {
     if (!storage_.Write(key_, Serialise())) {
         Log::Error("Preferences: the browser refused to store \"" + key_ +
                    "\" (full or unavailable); the changes are kept for the next save");
+        lastSaveFailed_ = true;
         return false;
     }
     dirty_ = false;
+    lastSaveFailed_ = false;
     return true;
 }
 

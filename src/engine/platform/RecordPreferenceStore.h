@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/IPreferenceStore.h"
+
 namespace sw {
 
 // A key-value storage of text records that writes one record whole or not at all (the
@@ -28,34 +30,36 @@ public:
 // that is not a sound store is copied aside as "<key>.corrupt-YYYYMMDD-HHMMSS[-N]" (never
 // dropped), an error names both, and the store starts empty, so every read gets its declared
 // default. Unavailable storage leaves the store in memory only: Save fails.
-class RecordPreferenceStore {
+class RecordPreferenceStore : public IPreferenceStore {
 public:
     static constexpr int kFormat = 1;
 
     RecordPreferenceStore(IRecordStorage& storage, std::string key);
-    ~RecordPreferenceStore();
+    ~RecordPreferenceStore() override;
     RecordPreferenceStore(const RecordPreferenceStore&) = delete;
     RecordPreferenceStore& operator=(const RecordPreferenceStore&) = delete;
 
-    bool persistent() const { return persistent_; }
+    bool persistent() const override { return persistent_; }
     const std::string& key() const { return key_; }
 
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
-    int GetInt(std::string_view key, int defaultValue = 0) const;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    bool HasKey(std::string_view key) const;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    bool HasKey(std::string_view key) const override;
     // The keys that begin with `prefix`, in order.
-    std::vector<std::string> Keys(std::string_view prefix) const;
-    void DeleteKey(std::string_view key);
-    void DeleteAll();
+    std::vector<std::string> Keys(std::string_view prefix) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
 
     // Writes the whole record; true on success (at once when nothing changed). On failure
     // the error is logged and the changes stay for the next Save.
-    bool Save();
+    bool Save() override;
     bool hasUnsavedChanges() const { return dirty_; }
+    // True from a refused write until a Save succeeds.
+    bool lastSaveFailed() const override { return lastSaveFailed_; }
 
     // The record text of these values (for tests and diagnostics).
     std::string Serialise() const;
@@ -74,6 +78,7 @@ private:
     Values values_;
     bool persistent_ = false;
     bool dirty_ = false;
+    bool lastSaveFailed_ = false;
 };
 
 }  // namespace sw

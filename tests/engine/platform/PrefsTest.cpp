@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
+#include "FakeRecordStorage.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/RecordPreferenceStore.h"
 
 namespace sw {
 namespace {
 
+using test::FakeStorage;
 using test::ScopedEnv;
 using test::TempDir;
 
@@ -96,6 +100,35 @@ TEST(Prefs, ATransactionCommitsOnceAndFailingSavesShowTheNotice) {
     EXPECT_EQ(stored("level"), 3);
     sqlite3_close(reader);
     Prefs::Close();
+}
+
+// The browser's record stands behind the same facade: one write per player action, and the
+// notice while the browser refuses it.
+TEST(Prefs, TheBrowsersRecordKeepsTheSameRules) {
+    FakeStorage storage;
+    ASSERT_TRUE(Prefs::Open(std::make_unique<RecordPreferenceStore>(storage, "prefs")));
+    {
+        Prefs::Transaction win;
+        Prefs::SetInt("coins", 200);
+        EXPECT_TRUE(Prefs::Save());
+        Prefs::SetString("skin", "BREAD_03");
+        EXPECT_TRUE(Prefs::Save());
+        EXPECT_EQ(storage.writes, 0);
+    }
+    EXPECT_EQ(storage.writes, 1);
+    EXPECT_EQ(RecordPreferenceStore(storage, "prefs").GetString("skin"), "BREAD_03");
+
+    storage.refuseWrites = true;
+    LogCapture log;
+    Prefs::SetInt("coins", 300);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(Prefs::SavesFailing());
+    EXPECT_NE(Prefs::SaveNotice(), nullptr);
+    storage.refuseWrites = false;
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::SaveNotice(), nullptr);
+    Prefs::Close();
+    EXPECT_EQ(RecordPreferenceStore(storage, "prefs").GetInt("coins"), 300);
 }
 
 TEST(Prefs, UsesALentStoreAndLeavesItAlive) {

@@ -6,32 +6,13 @@
 #include <cstring>
 #include <limits>
 
+#include "FakeRecordStorage.h"
 #include "engine/core/Log.h"
 
 namespace sw {
 namespace {
 
-// A record storage in memory that can refuse writes or be unavailable, as a browser's can.
-class FakeStorage : public IRecordStorage {
-public:
-    bool available() const override { return available_; }
-    std::optional<std::string> Read(const std::string& key) const override {
-        auto it = records.find(key);
-        if (!available_ || it == records.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Write(const std::string& key, const std::string& text) override {
-        if (!available_ || refuseWrites) return false;
-        records[key] = text;
-        ++writes;
-        return true;
-    }
-
-    std::map<std::string, std::string> records;
-    bool available_ = true;
-    bool refuseWrites = false;
-    int writes = 0;
-};
+using test::FakeStorage;
 
 constexpr const char* kKey = "stackwich.prefs";
 
