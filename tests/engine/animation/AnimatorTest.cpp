@@ -337,10 +337,9 @@ TEST_F(AnimatorTest, LoopingExitTimeComesRoundEachCycle) {
 
 TEST_F(AnimatorTest, ScenesAuthorAnimators) {
     WriteController("Face", kFaceController);
-    std::filesystem::create_directories(root_ / "scenes");
-    std::ofstream(root_ / "scenes/Goal.json") << R"({"objects":[{"name":"Face",
+    assets_.Write("scenes/Goal.json", R"({"objects":[{"name":"Face",
       "components":[{"type":"Animator","controller":"Face","speed":0.5,"updateMode":"UnscaledTime"}],
-      "children":[{"name":"Head","children":[{"name":"Mouth"}]}]}]})";
+      "children":[{"name":"Head","children":[{"name":"Mouth"}]}]}]})");
     sw::Engine engine;
     ASSERT_NE(sw::Scenes().LoadScene("Goal"), nullptr);
     auto* animator = sw::Scenes().FindObjectOfType<sw::Animator>();

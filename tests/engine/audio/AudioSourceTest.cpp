@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "../TempAssets.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -12,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST(AudioSource, PauseFreezesTheClockAndVolumeReachesTheVoices) {
 }
 
 TEST(AudioSource, PlaysOnAwakeFromContentAndStopsWhenDisabled) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::AudioClipLibrary::Register(Clip("Bgm", 2.0f));
     assets.Write("prefabs/Music.json", R"({"name":"MusicRoot","components":[
         {"type":"AudioSource","clip":"Bgm","loop":true,"volume":0.6}]})");

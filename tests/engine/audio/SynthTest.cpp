@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "../TempAssets.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/Synth.h"
 #include "engine/content/Content.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(Synth, ChordsArpeggiosMixingNormalisingAndFiltering) {
 }
 
 TEST(SynthRecipe, ClipAssetsAreSynthesisedOnceAndCheckedWhenRead) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write("audio/Jingle.json", R"({"sampleRate": 48000, "peak": 0.8, "lowPass": 8000,
         "voices": [
           {"wave": "square", "frequency": 523.25, "duration": 0.1},
@@ -157,7 +157,6 @@ TEST(SynthRecipe, ClipAssetsAreSynthesisedOnceAndCheckedWhenRead) {
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
         assets.Write("audio/Bad.json", json);
-        sw::Content::ClearCaches();
         try {
             sw::AudioClipLibrary::Load("Bad");
             ADD_FAILURE() << "no error";

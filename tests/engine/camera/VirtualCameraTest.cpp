@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraSystem.h"
@@ -13,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -210,11 +208,8 @@ TEST(ImpulseSource, ShakesThenSettles) {
 }
 
 TEST(CameraContent, ScenesAuthorCameraRigs) {
-    const std::filesystem::path previous = sw::Content::AssetRoot();
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / "sw_camera_content_test";
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/Rig.json") << R"({"objects":[
+    const sw::test::AssetFolder assets;
+    assets.Write("scenes/Rig.json", R"({"objects":[
       {"name":"Main Camera","tag":"MainCamera","components":[
         {"type":"Camera","fieldOfView":45,"nearClipPlane":0.5},
         {"type":"CameraBrain","DefaultBlend":{"Style":"Cut","Time":0},"ImpulseGain":0}]},
@@ -223,8 +218,7 @@ TEST(CameraContent, ScenesAuthorCameraRigs) {
         "Lens":{"FieldOfView":35,"FarClipPlane":300},"Follow":"Player","FollowOffset":[0,5,-10],
         "LookAt":"Player"}]},
       {"name":"Shaker","components":[{"type":"ImpulseSource","Amplitude":0.2,"Duration":0.3,
-        "Frequency":9,"Axes":[1,0,0],"Seed":3}]}]})";
-    sw::Content::SetAssetRoot(root);
+        "Frequency":9,"Axes":[1,0,0],"Seed":3}]}]})");
     {
         sw::Engine engine;
         ASSERT_NE(sw::Scenes().LoadScene("Rig"), nullptr);
@@ -239,8 +233,6 @@ TEST(CameraContent, ScenesAuthorCameraRigs) {
         EXPECT_EQ(brain->DefaultBlend.Style, sw::CameraBlendStyle::Cut);
         EXPECT_EQ(brain->ActiveVirtualCamera()->Priority, 20);
     }
-    sw::Content::SetAssetRoot(previous);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

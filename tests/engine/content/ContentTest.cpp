@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "../TempAssets.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "support/AssetFolder.h"
 
 namespace content_test {
 
@@ -99,7 +99,7 @@ protected:
         assets.Write("settings/Shop.json",
                      R"({"Items":[{"Id":"BREAD_01","Price":0}],"Default":"Sour"})");
     }
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::Engine engine;
 };
 
@@ -260,7 +260,6 @@ TEST_F(ContentTest, DeeplyNestedContentIsAnErrorNotACrash) {
     EXPECT_NE(log.Records()[0].text.find("nested more than 100 levels deep"), std::string::npos);
 
     assets.Write("scenes/Deep.json", NestedChildren(32));
-    sw::Content::ClearCaches();
     EXPECT_NE(engine.scenes().LoadScene("Deep", sw::LoadSceneMode::Additive), nullptr)
         << "a hierarchy 32 objects deep is within the limit";
 }

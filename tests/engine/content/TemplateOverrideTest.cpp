@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "../TempAssets.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -21,10 +21,9 @@ protected:
     }
     sw::Scene* Load(const std::string& objects) {
         assets.Write("scenes/Level.json", "{\"objects\":[" + objects + "]}");
-        sw::Content::ClearCaches();  // each case rewrites the file
         return engine.scenes().LoadScene("Level", sw::LoadSceneMode::Single);
     }
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::Engine engine;
 };
 

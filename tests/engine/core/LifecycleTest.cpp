@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "../TempAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST_F(Lifecycle, DontDestroyOnLoadSurvivesSingleSceneLoad) {
     sw::DontDestroyOnLoad(keep);
     sw::Ref<sw::GameObject> keepRef(keep), loseRef(lose);
     EXPECT_EQ(keep->scene(), engine.scenes().PersistentScene());
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write("scenes/Next.json", R"({"objects":[{"name":"Fresh"}]})");
     engine.scenes().SetBuildList({});  // an empty build list accepts any scene on disk
     ASSERT_NE(engine.scenes().LoadScene("Next", sw::LoadSceneMode::Single), nullptr);

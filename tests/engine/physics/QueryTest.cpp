@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "PhysicsTestScene.h"
@@ -15,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/PaintSource.h"
 #include "engine/render/PaintTarget.h"
+#include "support/AssetFolder.h"
 
 using namespace physics_test;
 
@@ -221,10 +220,8 @@ TEST(PhysicsQueries, SimulatedMeshBodiesUseTheConvexHull) {
 }
 
 TEST(PhysicsContent, CollidersAndBodiesAreAuthoredInTemplates) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / "sw_physics_content_test";
-    std::filesystem::create_directories(root / "prefabs");
-    std::ofstream(root / "prefabs" / "Crate.json") << R"({
+    const sw::test::AssetFolder assets;
+    assets.Write("prefabs/Crate.json", R"({
         "name": "Crate", "layer": 4,
         "components": [
             {"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 2]},
@@ -233,9 +230,7 @@ TEST(PhysicsContent, CollidersAndBodiesAreAuthoredInTemplates) {
              "drag": 0.5},
             {"type": "CharacterController", "radius": 0.3, "height": 1.5, "stepOffset": 0.2,
              "slopeLimit": 30, "skinWidth": 0.05, "center": [0, 0.75, 0]}
-        ]})";
-    const std::filesystem::path previous = sw::Content::AssetRoot();
-    sw::Content::SetAssetRoot(root);
+        ]})");
     {
         sw::Engine engine;
         sw::GameObject* crate = sw::Instantiate("Crate");
@@ -263,7 +258,4 @@ TEST(PhysicsContent, CollidersAndBodiesAreAuthoredInTemplates) {
         engine.Step(kDt);
         EXPECT_EQ(sw::PhysicsWorld::Get().collidersInWorld(), 2);  // box and controller
     }
-    sw::Content::SetAssetRoot(previous);
-    sw::Content::ClearCaches();
-    std::filesystem::remove_all(root);
 }

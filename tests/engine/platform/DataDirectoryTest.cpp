@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace sw {
 namespace {

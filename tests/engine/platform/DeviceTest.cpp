@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,51 +10,15 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/SystemLanguage.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using sw::SystemLanguage;
 
-// A private folder for one test's files.
-class TempDir {
-public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("sw-device-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    static inline int counter_ = 0;
-};
-
-// Sets (or unsets) an environment variable for a scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using sw::test::ScopedEnv;
+using sw::test::TempDir;
 
 sw::DesktopDevice StoredIdDevice(const std::filesystem::path& file) {
     sw::DesktopDeviceOptions options;
@@ -90,7 +53,7 @@ TEST(SystemLanguage, FromLocaleNames) {
 }
 
 TEST(DesktopDevice, LanguageFollowsPosixPrecedenceUnlessOverridden) {
-    ScopedEnv all("LC_ALL", nullptr);
+    ScopedEnv all("LC_ALL", std::nullopt);
     ScopedEnv messages("LC_MESSAGES", "fr_FR.UTF-8");
     ScopedEnv lang("LANG", "de_DE.UTF-8");
     sw::DesktopDevice device;
@@ -145,7 +108,7 @@ TEST(DesktopDevice, TheStoredIdLivesInTheDataFolderInUse) {
     TempDir dir;
     const auto data = dir.path() / "data";
     const auto home = dir.path() / "home";
-    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
     ScopedEnv homeVar("HOME", home.c_str());
     sw::DataDirectory::SetCommandLineValue(data.string());
     const std::string id = sw::DesktopDevice().DeviceUniqueIdentifier();

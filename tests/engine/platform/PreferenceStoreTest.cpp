@@ -16,8 +16,8 @@
 #include <optional>
 #include <thread>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 namespace sw {
 namespace {

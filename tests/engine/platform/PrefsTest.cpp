@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "FakeRecordStorage.h"
-#include "ScopedEnv.h"
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/RecordPreferenceStore.h"
+#include "support/FakeRecordStorage.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace sw {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "FakeRecordStorage.h"
 #include "engine/core/Log.h"
+#include "support/FakeRecordStorage.h"
 
 namespace sw {
 namespace {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace sw {
 namespace {

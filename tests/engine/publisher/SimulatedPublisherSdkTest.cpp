@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "../TempAssets.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/publisher/Publisher.h"
 #include "engine/publisher/SimulatedPublisherSdk.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -347,7 +347,7 @@ TEST(PublisherSimOptions, ParseResultNamesAndCodes) {
 }
 
 TEST(PublisherSimOptions, OverrideTheSettingsAsset) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::Content::ClearCaches();
     assets.Write("settings/PublisherSimulation.json",
                  R"({"Channel": "vivo", "ProjectId": "445561", "DelaySeconds": 4.5,
@@ -377,7 +377,6 @@ TEST(PublisherSimOptions, OverrideTheSettingsAsset) {
     // rebuilt with the options.
     assets.Write("settings/PublisherSimulation.json",
                  R"({"Channel": "vivo", "NotReadyPlacements": ["dj_mfzs"]})");
-    sw::Content::ClearCaches();
     sw::PublisherSimOptions unready;
     unready.channel = "oppo";
     unready.notReadyPlacements = {"shop_mfzs", "dj_mfzs"};
@@ -393,7 +392,7 @@ TEST(PublisherSimOptions, OverrideTheSettingsAsset) {
 }
 
 TEST(PublisherSimOptions, MissingOrMalformedAssetFallsBackToTheBuiltInSettings) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::Content::ClearCaches();
     {
         sw::LogCapture log;
@@ -402,7 +401,6 @@ TEST(PublisherSimOptions, MissingOrMalformedAssetFallsBackToTheBuiltInSettings) 
         EXPECT_EQ(log.Count(sw::LogLevel::Error), 1u);
     }
     assets.Write("settings/PublisherSimulation.json", R"({"Channel": 7})");
-    sw::Content::ClearCaches();
     {
         sw::LogCapture log;
         auto sdk = sw::SimulatedPublisherSdk::FromAssets();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../TempAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
@@ -9,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
             "vectors": {"_Tiling": [2, 2, 0, 0]}, "textures": {"_MainTex": "Dots"}})");
         assets.Write("materials/Plain.json", R"({})");
     }
-    TempAssets assets;
+    sw::test::AssetFolder assets;
 };
 
 TEST_F(MaterialAssets, LoadedByNameSharedWithinAnEngineAndFreshInTheNext) {

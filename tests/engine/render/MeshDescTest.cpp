@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../TempAssets.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +7,7 @@
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(MeshDesc, EqualDescriptionsShareOneMesh) {
 }
 
 TEST(MeshDesc, ContentFilesDescribeMeshesInlineOrByAssetName) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write("meshes/Slice.json", R"({"shape":"roundedBox","size":[1,0.2,1],"radius":0.05})");
     assets.Write("prefabs/Sandwich.json", R"({"name":"Sandwich","children":[
         {"name":"A","position":[0,1,0],"components":[
@@ -68,7 +68,7 @@ TEST(MeshDesc, ContentFilesDescribeMeshesInlineOrByAssetName) {
 }
 
 TEST(MeshDesc, BadDescriptionsAreContentErrorsWithTheirPath) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     struct Case {
         const char* mesh;
         const char* expected;
@@ -92,7 +92,6 @@ TEST(MeshDesc, BadDescriptionsAreContentErrorsWithTheirPath) {
         assets.Write(
             "prefabs/Bad.json",
             std::string(R"({"components":[{"type":"MeshFilter","mesh":)") + c.mesh + "}]}");
-        sw::Content::ClearCaches();
         std::string error;
         EXPECT_EQ(sw::Content::BuildTemplate("Bad", error), nullptr);
         EXPECT_NE(error.find("prefabs/Bad.json"), std::string::npos) << error;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../TempAssets.h"
 #include "engine/content/Content.h"
 #include "engine/render/SpriteLibrary.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(Sprite, CodeSpritesMakeTheirPixelsOnFirstUseRowsFromTheTop) {
 }
 
 TEST(Sprite, DescriptionsDrawShapesGradientsAndLayers) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write("sprites/Button.json", R"({"width":64,"height":32,"border":[12,12,12,12],
         "shape":"roundedRect","radius":12,"color":"#FF0000"})");
     assets.Write("sprites/Sky.json", R"({"width":4,"height":64,"gradient":"vertical",
@@ -79,7 +79,7 @@ TEST(Sprite, DescriptionsDrawShapesGradientsAndLayers) {
 }
 
 TEST(Sprite, EveryIconShapeDrawsAPartialShape) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     for (const auto& [name, value] : sw::EnumNames<sw::SpriteShape>::Values()) {
         SCOPED_TRACE(name);
         assets.Write(std::string("sprites/") + name + ".json",
@@ -97,7 +97,7 @@ TEST(Sprite, EveryIconShapeDrawsAPartialShape) {
 
 // A regular polygon's corner points up; its area is the polygon's share of the square.
 TEST(Sprite, PolygonsHaveTheirSidesAndAreas) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     struct Case {
         int sides;
         float area;  // of the circumscribed circle's square
@@ -115,7 +115,7 @@ TEST(Sprite, PolygonsHaveTheirSidesAndAreas) {
 }
 
 TEST(Sprite, RegisteredSpritesWinAndBadAssetsAreErrors) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write("sprites/White.json", R"({"width":2,"height":2,"color":"#000000"})");
     SpriteLibrary::Register(
         std::make_shared<Sprite>("White", 1, 1, [](int, int) { return Color::White(); }));
@@ -134,7 +134,6 @@ TEST(Sprite, RegisteredSpritesWinAndBadAssetsAreErrors) {
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
         assets.Write("sprites/Bad.json", json);
-        sw::Content::ClearCaches();
         try {
             SpriteLibrary::Load("Bad");
             ADD_FAILURE() << "no error";

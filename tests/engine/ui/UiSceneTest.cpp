@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../TempAssets.h"
 #include "UiFixture.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class UiSceneTest : public ::testing::Test {
 protected:
     sw::DesktopDevice device{uitest::UiFixture::Options()};
     sw::ScopedPlatformService<sw::IDevice> installDevice{device};
-    TempAssets assets;
+    sw::test::AssetFolder assets;
 
     void SetUp() override { assets.Write("scenes/UiScene.json", kScene); }
 };

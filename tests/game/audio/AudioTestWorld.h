@@ -15,6 +15,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Prefs.h"
+#include "support/GameGlobals.h"
+#include "support/LentStore.h"
 
 // One test's world for the sound managers: an engine with the headless audio backend, an
 // in-memory preference store lent to sw::Prefs, a fresh AppData record and a device with a
@@ -23,14 +25,7 @@ class AudioTestWorld : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    AudioTestWorld() : device_(FixedId()), deviceScope_(device_) {
-        sw::Prefs::Use(&store);
-        AppData::ResetInstance();
-    }
-    ~AudioTestWorld() override {
-        AppData::ResetInstance();
-        sw::Prefs::Use(nullptr);
-    }
+    AudioTestWorld() : device_(FixedId()), deviceScope_(device_) {}
 
     static sw::HeadlessAudioBackend& Backend() {
         return static_cast<sw::HeadlessAudioBackend&>(sw::AudioSystem::Current().backend());
@@ -51,7 +46,9 @@ protected:
                       seconds * static_cast<float>(sw::AudioClip::kDefaultSampleRate))));
     }
 
-    sw::PreferenceStore store;
+    sw::test::LentStore lent_;
+    sw::PreferenceStore& store = lent_.store();
+    sw::test::FreshAppData appData_;
     sw::Engine engine;
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Prefs.h"
+#include "support/LentStore.h"
+#include "support/TempDir.h"
 
 // One test's world for the save data and tuning store: a preference store in a temp file
 // lent to sw::Prefs, a headless debug panel, a desktop device with a fixed id and language,
@@ -25,30 +26,18 @@ protected:
     static constexpr const char* kDeviceId = "device-under-test";
 
     DataTestEnvironment() : device_(FixedIdOptions()), deviceScope_(device_), panelScope_(panel) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sw-data-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        dir_ = pattern;
         device_.SetLanguage(sw::SystemLanguage::Japanese);
-        OpenStore();
         AppData::ResetInstance();
     }
 
-    ~DataTestEnvironment() override {
-        AppData::ResetInstance();
-        sw::Prefs::Close();
-        store_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~DataTestEnvironment() override { AppData::ResetInstance(); }
 
-    sw::PreferenceStore& store() { return *store_; }
+    sw::PreferenceStore& store() { return store_.store(); }
     sw::DesktopDevice& device() { return device_; }
 
     // A restart: the store is closed and opened again from its file.
     void Restart() {
-        sw::Prefs::Close();
-        store_.reset();
-        OpenStore();
+        store_.Restart();
         AppData::ResetInstance();
     }
 
@@ -57,12 +46,6 @@ protected:
     }
 
 private:
-    void OpenStore() {
-        store_ = std::make_unique<sw::PreferenceStore>(dir_ / sw::PreferenceStore::kFileName);
-        EXPECT_TRUE(store_->persistent());
-        sw::Prefs::Use(store_.get());
-    }
-
     static sw::DesktopDeviceOptions FixedIdOptions() {
         sw::DesktopDeviceOptions options;
         options.idSource = sw::DeviceIdSource::Fixed;
@@ -70,8 +53,8 @@ private:
         return options;
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<sw::PreferenceStore> store_;
+    sw::test::TempDir dir_{"sw-data"};
+    sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
     sw::DesktopDevice device_;
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../../engine/TempAssets.h"
 #include "DataTestEnvironment.h"
 #include "data/ConfigData.h"
 #include "data/HapticSetting.h"
 #include "engine/core/Log.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(HapticSettingTest, ABankOutsideTheListOrAMissingAssetGivesANewSetsPattern
         "HapticPatternBank 5 is outside the 2 sets of HapticSetting; the default patterns are "
         "used"));
 
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     ConfigData::SetLocalValue(Config::HapticPatternBank, 1);
     log.Clear();
     EXPECT_EQ(HapticSetting::GetFoodGood(), fresh.GetFoodGood);

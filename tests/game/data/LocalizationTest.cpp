@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "DataTestEnvironment.h"
 #include "data/Data.h"
 #include "data/DataType.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ TEST_F(LocalizationTest, AKeyNoTableKnowsIsToldAndTheLabelKeepsItsText) {
 TEST_F(LocalizationTest, TablesFromContentFallBackToEnglishRowByRow) {
     sw::Content::ClearCaches();
     {
-        TempAssets assets;
+        sw::test::AssetFolder assets;
         assets.Write(
             "settings/Localization/Tables.json",
             R"({"tables": ["Localization/English", "Localization/Broken", "Localization/Japanese", "Localization/Missing"]})");

@@ -8,6 +8,7 @@
 #include "data/ConfigData.h"
 #include "data/DebugOptions.h"
 #include "data/OptionSetting.h"
+#include "support/Restore.h"
 
 namespace {
 
@@ -124,6 +125,10 @@ TEST_F(OptionSettingTest, DebugOptionsStartWithTheirInitialValues) {
 }
 
 TEST_F(OptionSettingTest, DebugGettersSeePanelEditsAtOnce) {
+    DebugOptions& options = DebugOptions::Current();
+    const sw::test::Restore<float> keepJump(options.PlayerJumpPow);
+    const sw::test::Restore<int> keepDummy(options.DummyLevel);
+    const sw::test::Restore<bool> keepTrap(options.EnableDeadTrap);
     DebugOptions::OnStartup();
     const sw::DebugOption* jump = panel.Find(DebugOptions::kDebugCategory, "PlayerJumpPow");
     const sw::DebugOption* dummy = panel.Find(DebugOptions::kDebugCategory, "DummyLevel");
@@ -135,11 +140,6 @@ TEST_F(OptionSettingTest, DebugGettersSeePanelEditsAtOnce) {
     EXPECT_EQ(OptionSetting::PlayerJumpPow(), 12.0f);
     EXPECT_EQ(OptionSetting::DummyLevel(), 42);
     EXPECT_FALSE(OptionSetting::EnableDeadTrap());
-    // The instance lives for the process: put the initial values back.
-    const DebugOptions initial;
-    DebugOptions::Current().PlayerJumpPow = initial.PlayerJumpPow;
-    DebugOptions::Current().DummyLevel = initial.DummyLevel;
-    DebugOptions::Current().EnableDeadTrap = initial.EnableDeadTrap;
     EXPECT_EQ(OptionSetting::HapticWaitSecond(), 1.0f / 30.0f);
     EXPECT_EQ(OptionSetting::FoodPosDamping(), 0.95f);
 }

@@ -11,6 +11,7 @@
 #include "game/flow/BaseGameObject.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/IBaseGameObject.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -59,12 +60,9 @@ struct Resettable : sw::Component, IBaseGameObject {
 
 class BaseGameObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameEventManager::ResetForTests();
-        g_calls.clear();
-    }
-    void TearDown() override { GameEventManager::ResetForTests(); }
+    void SetUp() override { g_calls.clear(); }
     sw::Engine engine;
+    sw::test::FreshEventBus bus_;
 };
 
 TEST_F(BaseGameObjectTest, DestroyingRemovesExactlyItsOwnHandlers) {

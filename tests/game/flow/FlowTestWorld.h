@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +28,10 @@
 #include "game/flow/GameManager.h"
 #include "game/stage/StageSceneManager.h"
 #include "services/SendEvent.h"
+#include "support/AssetFolder.h"
+#include "support/EngineWorld.h"
+#include "support/LentStore.h"
+#include "support/TempDir.h"
 #include "ui/HudManager.h"
 
 // Vibrations played, with the game time of each.
@@ -53,13 +56,6 @@ protected:
 
     FlowTestWorld()
         : deviceScope_(device), panelScope_(panel), hapticsScope_(haptics), sdkScope_(sdk) {
-        dir_ = MakeTempDir("sw-flow");
-        std::filesystem::copy(sw::Content::AssetRoot(), dir_ / "assets",
-                              std::filesystem::copy_options::recursive);
-        previousRoot_ = sw::Content::AssetRoot();
-        sw::Content::SetAssetRoot(dir_ / "assets");
-        store_ = std::make_unique<sw::PreferenceStore>(dir_ / sw::PreferenceStore::kFileName);
-        sw::Prefs::Use(store_.get());
         AppData::ResetInstance();
         SendEvent::SetLogFile(dir_ / "analytics.jsonl");
         engine_ = std::make_unique<sw::Engine>();
@@ -69,37 +65,23 @@ protected:
         engine_.reset();
         SendEvent::SetLogFile({});
         AppData::ResetInstance();
-        sw::Prefs::Close();
-        store_.reset();
-        sw::Content::SetAssetRoot(previousRoot_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    static std::filesystem::path MakeTempDir(const char* prefix) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        return pattern;
     }
 
     // The current engine: the fixture's, or one a test made for a second launch.
     static sw::Engine& engine() { return sw::Engine::Current(); }
-    static void Step(int frames = 1) { engine().StepFrames(frames, kDt); }
+    static void Step(int frames = 1) { sw::test::StepFrames(frames, kDt); }
 
     // Writes an asset below the copied root and drops the parsed-file caches.
     void WriteAsset(const std::string& relative, const std::string& text) {
-        const auto path = dir_ / "assets" / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-        sw::Content::ClearCaches();
+        assets_.Write(relative, text);
     }
+    const std::filesystem::path& assetRoot() const { return assets_.root(); }
 
     // A course scene of the test's own, added to the build list.
     void AddScene(const std::string& name, const std::string& json) {
         WriteAsset("scenes/" + name + ".json", json);
         nlohmann::json list =
-            nlohmann::json::parse(std::ifstream(dir_ / "assets/scenes/BuildList.json"));
+            nlohmann::json::parse(std::ifstream(assets_.root() / "scenes/BuildList.json"));
         (list.is_object() ? list["scenes"] : list).push_back(name);
         WriteAsset("scenes/BuildList.json", list.dump());
     }
@@ -141,7 +123,7 @@ protected:
     }
 
     // The preference store's file.
-    std::filesystem::path storePath() const { return dir_ / sw::PreferenceStore::kFileName; }
+    const std::filesystem::path& storePath() const { return store_.file(); }
 
     sw::DesktopDevice device;
     sw::HeadlessDebugPanel panel;
@@ -149,9 +131,9 @@ protected:
     sw::SimulatedPublisherSdk sdk;
 
 private:
-    std::filesystem::path dir_;
-    std::filesystem::path previousRoot_;
-    std::unique_ptr<sw::PreferenceStore> store_;
+    sw::test::TempDir dir_{"sw-flow"};
+    sw::test::AssetFolder assets_{sw::test::AssetFolder::Start::CopyOfGame};
+    sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
     sw::ScopedPlatformService<sw::IDebugPanel> panelScope_;
     sw::ScopedPlatformService<sw::IHaptics> hapticsScope_;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/flow/GameEventManager.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -51,14 +52,12 @@ constexpr GameEventType kGoalTab = GameEventType::NotificationClickGoalTab;
 class GameEventManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameEventManager::ResetForTests();
         g_calls.clear();
         a = sw::GameObject::Create("A")->AddComponent<Listener>("a");
         b = sw::GameObject::Create("B")->AddComponent<Listener>("b");
     }
-    void TearDown() override { GameEventManager::ResetForTests(); }
-
     sw::Engine engine;
+    sw::test::FreshEventBus bus_;
     Listener* a = nullptr;
     Listener* b = nullptr;
 };

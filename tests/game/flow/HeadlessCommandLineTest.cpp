@@ -73,7 +73,7 @@ TEST_F(HeadlessCommandLineTest, ContentErrorsEndTheRunWithTheirOwnCode) {
     };
     for (const bool autoplay : {true, false}) {
         for (const auto& c : cases) {
-            const std::string path = (Dir() / "assets" / c.file).string();
+            const std::string path = (assetRoot() / c.file).string();
             const std::string before = (std::stringstream() << std::ifstream(path).rdbuf()).str();
             WriteAsset(c.file, c.text);
             sw::LogCapture log;

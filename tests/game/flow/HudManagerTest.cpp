@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameEventManager.h"
+#include "support/Restore.h"
 #include "ui/HudManager.h"
 
 namespace {
@@ -41,12 +42,12 @@ protected:
         root->SetActive(true);
         engine.Step(kDt);
     }
-    ~HudManagerTest() override { DebugOptions::Current().DisplayUI = true; }
 
     static sw::Button* Button(const char* name, sw::GameObject* parent) {
         return sw::GameObject::Create(name, parent->transform())->AddComponent<sw::Button>();
     }
 
+    sw::test::Restore<bool> displayUI_{DebugOptions::Current().DisplayUI};
     sw::Engine engine;
     HudManager* hud = nullptr;
     sw::CanvasGroup* main = nullptr;

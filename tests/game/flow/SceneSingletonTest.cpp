@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/flow/SceneSingleton.h"
+#include "support/AssetFolder.h"
 
 // Global names: the missing-instance message carries the full type name.
 class SingletonProbe : public SceneSingleton<SingletonProbe> {
@@ -49,7 +49,7 @@ protected:
                      R"({"objects":[{"name":"Late","components":[{"type":"SingletonProbe"}]}]})");
         SingletonNeighbour::awakes = 0;
     }
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::Engine engine;
 };
 

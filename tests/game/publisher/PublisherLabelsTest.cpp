@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "../../engine/TempAssets.h"
 #include "PublisherUiWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "publisher/ADAndEvendCtrl.h"
 #include "publisher/UserAndPrivacyButton.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
         return b;
     }
 
-    TempAssets assets;
+    sw::test::AssetFolder assets;
 };
 
 TEST_F(PublisherLabelsTest, ContactLinesFollowTheChannel) {

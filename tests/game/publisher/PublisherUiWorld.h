@@ -17,6 +17,8 @@
 #include "engine/publisher/SimulatedPublisherSdk.h"
 #include "publisher/SdkController.h"
 #include "publisher/ServerManager.h"
+#include "support/GameGlobals.h"
+#include "support/LentStore.h"
 
 // One test's world for the publisher overlay: a 1080 x 1920 screen, an in-memory preference
 // store, a fresh AppData record, a simulated publisher SDK on a chosen channel and the
@@ -27,16 +29,10 @@ protected:
     static constexpr float kDt = 0.25f;
 
     PublisherUiWorld() : device_(Options()), deviceScope_(device_) {
-        sw::Prefs::Use(&store);
-        AppData::ResetInstance();
         ResetStatics();
         UseChannel("vivo");
     }
-    ~PublisherUiWorld() override {
-        ResetStatics();
-        AppData::ResetInstance();
-        sw::Prefs::Use(nullptr);
-    }
+    ~PublisherUiWorld() override { ResetStatics(); }
 
     void UseChannel(const std::string& channel) {
         scope_.reset();
@@ -64,7 +60,9 @@ protected:
     }
     sw::InputState& input() { return engine.Service<sw::InputState>(); }
 
-    sw::PreferenceStore store;
+    sw::test::LentStore lent_;
+    sw::PreferenceStore& store = lent_.store();
+    sw::test::FreshAppData appData_;
     std::optional<sw::SimulatedPublisherSdk> sdk;
 
 private:

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "PublisherUiWorld.h"
 #include "audio/MusicManager.h"
 #include "engine/content/Content.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "publisher/AgianPlayAd.h"
 #include "publisher/SDKUseUI.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST_F(SDKUseUITest, ASecondOverlayRemovesItselfAndTheFirstStaysRegistered) {
     EXPECT_EQ(sw::Scenes().FindObjectsOfType<SDKUseUI>(true).size(), 1u);
 
     // The overlay survives a scene load.
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write("scenes/Other.json", R"({"objects": [{"name": "Thing"}]})");
     ASSERT_NE(sw::Scenes().LoadScene("Other"), nullptr);
     engine.Step(kDt);

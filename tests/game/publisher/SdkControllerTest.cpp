@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/publisher/Publisher.h"
 #include "engine/publisher/SimulatedPublisherSdk.h"
 #include "publisher/SdkController.h"
+#include "support/AssetFolder.h"
 
 // Stands in for the publisher overlay: records what the bridge asks of it.
 class RecordingSdkUseUI : public sw::Component, public ISdkUseUI {
@@ -335,7 +335,7 @@ TEST_F(SdkControllerTest, TestBuildsAreDevelopmentTestProjectsOrTheMaterialChann
 }
 
 TEST_F(SdkControllerTest, FeedbackAddressComesFromTheSdkOrThePlaceholder) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write("settings/SdkControllerSetting.json",
                  R"({"DevelopmentEmail": "dev@example.com"})");
     UseChannel("vivo");

@@ -7,6 +7,7 @@
 #include "data/ConfigData.h"
 #include "data/DebugOptions.h"
 #include "game/flow/ResultEvaluation.h"
+#include "support/Restore.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<Item> Stack(int n, Item item, std::vector<Item> rest = {}) {
 class ResultEvaluationTest : public DataTestEnvironment {
 protected:
     ResultEvaluationTest() { StartConfig(); }
-    ~ResultEvaluationTest() override { DebugOptions::Current().GoalHeadHotExtra = false; }
+    sw::test::Restore<bool> hotExtra_{DebugOptions::Current().GoalHeadHotExtra};
 };
 
 struct StarCase {

@@ -14,6 +14,8 @@
 #include "game/flow/GameEventManager.h"
 #include "game/results/ResultFace.h"
 #include "game/results/TasteGauge.h"
+#include "support/GameGlobals.h"
+#include "support/Restore.h"
 
 namespace {
 
@@ -24,15 +26,10 @@ using HT = ResultFace::HotType;
 class ResultFaceTest : public DataTestEnvironment {
 protected:
     ResultFaceTest() {
-        GameEventManager::ResetForTests();
         sw::GameObject* go = sw::GameObject::Create("Face");
         sw::GameObject* contents = sw::GameObject::Create("Contents", go->transform());
         face = go->AddComponent<ResultFace>();
         face->ContentsRoot = contents->transform();
-    }
-    ~ResultFaceTest() override {
-        DebugOptions::Current().RealTimeFaceChange = false;
-        GameEventManager::ResetForTests();
     }
 
     std::vector<std::string> TriggersSince(size_t from) const {
@@ -40,6 +37,8 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
     }
 
+    sw::test::FreshEventBus bus_;
+    sw::test::Restore<bool> realTimeFace_{DebugOptions::Current().RealTimeFaceChange};
     ResultFace* face = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Prefs.h"
 #include "game/skins/RewardSetting.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(ResultHeadlessTest, ASecondLaunchContinuesWhereTheFirstStopped) {
         return Progress{Data::CurrentLevel(), Data::Coin(), Data::MysteriousPercent(),
                         Data::Skin().HaveSkin, Data::SelectSkin()};
     };
-    const std::filesystem::path folder = MakeTempDir("sw-relaunch");
+    const sw::test::TempDir folder("sw-relaunch");
     const std::filesystem::path file = folder / sw::PreferenceStore::kFileName;
     // One process: open the store, play, close the store.
     const auto launch = [&](int levels, Progress& atBoot, Progress& atEnd,
@@ -112,9 +113,6 @@ TEST_F(ResultHeadlessTest, ASecondLaunchContinuesWhereTheFirstStopped) {
     EXPECT_EQ(end2.level, 5);
     for (const std::string& id : end1.owned)
         EXPECT_NE(std::find(end2.owned.begin(), end2.owned.end(), id), end2.owned.end()) << id;
-
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "game/results/UIResult.h"
 #include "game/results/UIResult_DisplayObj.h"
 #include "game/runner/FoodCatalogue.h"
+#include "support/AssetFolder.h"
 
 // A result panel built in code: three star entries, four speech bubbles, a food list of
 // `rows` rows whose display models are empty templates named after their food kind, and a
@@ -103,7 +103,7 @@ protected:
     ResultFoodListItem* Row(size_t i) const { return foodList->ItemList[i].Get(); }
     bool Active(const sw::Ref<sw::GameObject>& go) const { return go.Get()->activeSelf(); }
 
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::Engine engine;
     sw::Camera* cameraUI = nullptr;
     UIResult* panel = nullptr;

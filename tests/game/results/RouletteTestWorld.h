@@ -22,6 +22,7 @@
 #include "game/flow/GameEventManager.h"
 #include "game/results/RouletteController.h"
 #include "publisher/SdkController.h"
+#include "support/GameGlobals.h"
 
 // One bus notification as a handler saw it.
 struct SeenRouletteEvent {
@@ -37,7 +38,6 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     RouletteTestWorld() {
-        GameEventManager::ResetForTests();
         SdkController::isAd = true;
         SdkController::isShowAd = false;
         UseChannel("common");
@@ -49,7 +49,6 @@ protected:
                                                     events.push_back({e.EventType, e.Param});
                                                 }));
     }
-    ~RouletteTestWorld() override { GameEventManager::ResetForTests(); }
 
     void UseChannel(const std::string& channel, std::vector<std::string> notReady = {}) {
         scope_.reset();
@@ -94,6 +93,7 @@ protected:
         return glm::degrees(std::atan2(x.y, x.x));
     }
 
+    sw::test::FreshEventBus bus_;
     std::optional<sw::SimulatedPublisherSdk> sdk;
     RouletteController* roulette = nullptr;
     std::vector<SeenRouletteEvent> events;

@@ -246,7 +246,6 @@ TEST_F(PlayerTest, ATrapKillsOrOnlyEmptiesTheStack) {
 }
 
 TEST_F(PlayerTest, ATrapSpentOnOneItemSparesTheNextAndTheRunner) {
-    DebugOptions::Current().EnableDeadTrap = true;
     Step(5);
     player->StartRun();
     Step(5);

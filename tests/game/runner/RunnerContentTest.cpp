@@ -20,10 +20,11 @@ namespace {
 class RunnerContentTest : public RunnerTestWorld {};
 
 TEST_F(RunnerContentTest, FoodTemplatesAndPhysicalCopiesFollowFoodTypeOrder) {
+    ASSERT_EQ(foodNames.size(), static_cast<size_t>(FoodCatalogue::COUNT));
     for (int i = 0; i < FoodCatalogue::COUNT; ++i) {
         const auto type = static_cast<FoodType>(i);
-        SCOPED_TRACE(kFoodNames[i]);
-        sw::GameObject* item = sw::Instantiate(std::string("Food/") + kFoodNames[i]);
+        SCOPED_TRACE(foodNames[i]);
+        sw::GameObject* item = sw::Instantiate("Food/" + foodNames[i]);
         ASSERT_NE(item, nullptr);
         Food* food = item->GetComponent<Food>();
         ASSERT_NE(food, nullptr);
@@ -38,7 +39,7 @@ TEST_F(RunnerContentTest, FoodTemplatesAndPhysicalCopiesFollowFoodTypeOrder) {
         EXPECT_NE(food->PaintTarget.Get(), nullptr);
         EXPECT_FALSE(item->GetComponentsInChildren<sw::MeshRenderer>().empty());
 
-        sw::GameObject* copy = sw::Instantiate(std::string("FoodPhysics/") + kFoodNames[i]);
+        sw::GameObject* copy = sw::Instantiate("FoodPhysics/" + foodNames[i]);
         ASSERT_NE(copy, nullptr);
         auto* body = copy->GetComponent<sw::Rigidbody>();
         ASSERT_NE(body, nullptr);

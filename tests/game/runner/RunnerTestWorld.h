@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -29,6 +28,10 @@
 #include "game/runner/Food.h"
 #include "game/runner/Player.h"
 #include "game/stage/WayPointMove.h"
+#include "support/FoodNames.h"
+#include "support/LentStore.h"
+#include "support/Restore.h"
+#include "support/TempDir.h"
 
 // A headless world for the runner: a preference store in a temp folder, the tuning store,
 // and helpers that build food, a runner from its template and a straight course.
@@ -38,33 +41,15 @@ protected:
     // The straight test course: the centre line along +Z at x = 0, edges at x = -5 and +5.
     static constexpr float kCourseLength = 400.0f;
     static constexpr float kHalfWidth = 5.0f;
-    // Template names in FoodType order.
-    static constexpr const char* kFoodNames[] = {
-        "Tomato",  "Sushi",      "Chicken",   "Lettuce",         "Steak",          "Egg",
-        "Garbage", "Cheese",     "HotPepper", "Bacon",           "Socks",          "Meat",
-        "Kraken",  "BananaPeel", "Poop",      "HotPepperYellow", "HotPepperGreen", "Avocado"};
-
     RunnerTestWorld() : deviceScope_(device_), panelScope_(panel_) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sw-runner-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        dir_ = pattern;
-        store_ = std::make_unique<sw::PreferenceStore>(dir_ / sw::PreferenceStore::kFileName);
-        sw::Prefs::Use(store_.get());
         AppData::ResetInstance();
-        DebugOptions::Current().EnableDeadTrap = true;  // its default; tests change it
         engine_ = std::make_unique<sw::Engine>();
         sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
     }
 
     ~RunnerTestWorld() override {
         engine_.reset();
-        DebugOptions::Current().EnableDeadTrap = true;  // its default; tests change it
         AppData::ResetInstance();
-        sw::Prefs::Close();
-        store_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     sw::Engine& engine() { return *engine_; }
@@ -90,9 +75,9 @@ protected:
         auto* gm = go->AddComponent<GameManager>();
         gm->SetEnabled(false);
         gm->Player.Reset(player);
-        for (const char* name : kFoodNames) {
-            gm->FoodPrefabList.push_back({std::string("Food/") + name});
-            gm->PhysicsFoodPrefabList.push_back({std::string("FoodPhysics/") + name});
+        for (const std::string& name : foodNames) {
+            gm->FoodPrefabList.push_back({"Food/" + name});
+            gm->PhysicsFoodPrefabList.push_back({"FoodPhysics/" + name});
         }
         return gm;
     }
@@ -146,10 +131,14 @@ protected:
     }
 
     sw::Camera* camera_ = nullptr;
+    // Template names in FoodType order.
+    const std::vector<std::string> foodNames = sw::test::FoodNames();
 
 private:
-    std::filesystem::path dir_;
-    std::unique_ptr<sw::PreferenceStore> store_;
+    sw::test::TempDir dir_{"sw-runner"};
+    sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
+    // Its default; tests change it.
+    sw::test::Restore<bool> deadTrap_{DebugOptions::Current().EnableDeadTrap, true};
     sw::DesktopDevice device_;
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
     sw::HeadlessDebugPanel panel_;

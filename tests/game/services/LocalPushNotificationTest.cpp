@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "../data/DataTestEnvironment.h"
 #include "data/Config.h"
 #include "data/ConfigData.h"
@@ -24,6 +23,7 @@
 #include "services/LocalPushNotificationIos.h"
 #include "services/TamselNotificationsExtension.h"
 #include "services/ThirdPartyManager.h"
+#include "support/AssetFolder.h"
 
 // The desktop service, with the order of the calls it was given.
 class RecordingNotifications : public sw::DesktopLocalNotifications {
@@ -226,7 +226,7 @@ TEST_F(LocalPushNotificationTest, AuthoredMessagesHaveEveryGameLanguage) {
 }
 
 TEST_F(LocalPushNotificationTest, MessagesFieldTakesAssetNamesOrRecords) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     assets.Write(
         "settings/Msg.json",
         R"({"title": "Named", "configs": [{"language": "English", "message": "From file"}]})");

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "../data/DataTestEnvironment.h"
 #include "data/Config.h"
 #include "data/ConfigData.h"
@@ -24,6 +23,7 @@
 #include "services/ILocalPushNotification.h"
 #include "services/LocalPushNotificationAndroid.h"
 #include "services/ThirdPartyManager.h"
+#include "support/AssetFolder.h"
 
 // A notification scheduler that counts the daily triggers it was asked for, with the frame.
 class CountingScheduler : public sw::Component, public ILocalPushNotification {
@@ -134,7 +134,7 @@ TEST_F(ThirdPartyManagerTest, ARootAuthoredWithoutItsControllersStillServes) {
 }
 
 TEST_F(ThirdPartyManagerTest, ASecondRootDestroysItselfAndTheFirstKeepsServing) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     // The real template and the assets it names, copied so a scene beside it can place a
     // second root.
     const std::string root = SW_SOURCE_ASSET_DIR;

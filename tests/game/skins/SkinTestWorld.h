@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +28,11 @@
 #include "publisher/ISdkUseUI.h"
 #include "publisher/SdkController.h"
 #include "services/SendEvent.h"
+#include "support/AssetFolder.h"
+#include "support/EngineWorld.h"
+#include "support/GameGlobals.h"
+#include "support/LentStore.h"
+#include "support/TempDir.h"
 
 // Stands in for the publisher overlay: keeps the tips it is asked to show.
 class TipRecorder : public sw::Component, public ISdkUseUI {
@@ -49,17 +53,8 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     SkinTestWorld() : deviceScope_(device), panelScope_(panel), sdkScope_(sdk) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sw-skins-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        dir_ = pattern;
-        std::filesystem::copy(sw::Content::AssetRoot(), dir_ / "assets",
-                              std::filesystem::copy_options::recursive);
-        previousRoot_ = sw::Content::AssetRoot();
-        sw::Content::SetAssetRoot(dir_ / "assets");
-        sw::Content::ClearCaches();
-        OpenStore();
+        AppData::ResetInstance();
         SendEvent::SetLogFile(dir_ / "analytics.jsonl");
-        SdkController::ClearUseUI();
         engine_ = std::make_unique<sw::Engine>();
         config = sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
         tipsUI = sw::GameObject::Create("SDKUseUI")->AddComponent<TipRecorder>();
@@ -71,25 +66,15 @@ protected:
 
     ~SkinTestWorld() override {
         engine_.reset();
-        SdkController::ClearUseUI();
         SendEvent::SetLogFile({});
         AppData::ResetInstance();
-        sw::Prefs::Close();
-        store_.reset();
-        sw::Content::SetAssetRoot(previousRoot_);
-        sw::Content::ClearCaches();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
-    static void Step(int frames = 1) { sw::Engine::Current().StepFrames(frames, kDt); }
+    static void Step(int frames = 1) { sw::test::StepFrames(frames, kDt); }
 
     // Replaces an asset of the copied root and drops the parsed caches.
     void WriteAsset(const std::string& relative, const std::string& text) {
-        const auto path = dir_ / "assets" / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-        sw::Content::ClearCaches();
+        assets_.Write(relative, text);
     }
     void WriteSetting(const std::string& name, const nlohmann::json& value) {
         WriteAsset("settings/" + name + ".json", value.dump());
@@ -97,9 +82,8 @@ protected:
 
     // A restart: the store is closed and opened again from its file.
     void Restart() {
-        sw::Prefs::Close();
-        store_.reset();
-        OpenStore();
+        store_.Restart();
+        AppData::ResetInstance();
     }
 
     // The analytics events sent so far.
@@ -126,15 +110,10 @@ protected:
     sw::SimulatedPublisherSdk sdk;
 
 private:
-    void OpenStore() {
-        store_ = std::make_unique<sw::PreferenceStore>(dir_ / sw::PreferenceStore::kFileName);
-        sw::Prefs::Use(store_.get());
-        AppData::ResetInstance();
-    }
-
-    std::filesystem::path dir_;
-    std::filesystem::path previousRoot_;
-    std::unique_ptr<sw::PreferenceStore> store_;
+    sw::test::TempDir dir_{"sw-skins"};
+    sw::test::AssetFolder assets_{sw::test::AssetFolder::Start::CopyOfGame};
+    sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
+    sw::test::NoSdkUseUI noUseUI_;
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
     sw::ScopedPlatformService<sw::IDebugPanel> panelScope_;
     sw::ScopedPublisherSdk sdkScope_;

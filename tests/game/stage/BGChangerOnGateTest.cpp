@@ -8,17 +8,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/stage/BGChangerOnGate.h"
+#include "support/Restore.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-// Turns the developer switch on or off for one test.
-struct GateOption {
-    bool keep = DebugOptions::Current().PassGateAndBGChange;
-    explicit GateOption(bool on) { DebugOptions::Current().PassGateAndBGChange = on; }
-    ~GateOption() { DebugOptions::Current().PassGateAndBGChange = keep; }
-};
 
 struct Backgrounds {
     sw::GameObject* root = sw::GameObject::Create("Background");
@@ -74,7 +68,7 @@ TEST(BGChangerOnGate, StartsWithTheBaseShownUnwashedAndTheGateBackgroundsHiddenW
 }
 
 TEST(BGChangerOnGate, WithTheOptionOffGatesChangeNothing) {
-    GateOption off(false);
+    const sw::test::Restore<bool> off(DebugOptions::Current().PassGateAndBGChange, false);
     sw::Engine engine;
     Backgrounds bg;
     bg.Attach();
@@ -88,7 +82,7 @@ TEST(BGChangerOnGate, WithTheOptionOffGatesChangeNothing) {
 }
 
 TEST(BGChangerOnGate, GoodGateWashesOutHoldsAndFadesTheCloudsIn) {
-    GateOption on(true);
+    const sw::test::Restore<bool> on(DebugOptions::Current().PassGateAndBGChange, true);
     sw::Engine engine;
     Backgrounds bg;
     bg.Attach();
@@ -117,7 +111,7 @@ TEST(BGChangerOnGate, GoodGateWashesOutHoldsAndFadesTheCloudsIn) {
 }
 
 TEST(BGChangerOnGate, GoodAfterBadLeavesBothShownUntilReset) {
-    GateOption on(true);
+    const sw::test::Restore<bool> on(DebugOptions::Current().PassGateAndBGChange, true);
     sw::Engine engine;
     Backgrounds bg;
     bg.Attach();
@@ -133,7 +127,7 @@ TEST(BGChangerOnGate, GoodAfterBadLeavesBothShownUntilReset) {
 }
 
 TEST(BGChangerOnGate, ResetDuringTheHoldStopsTheSwap) {
-    GateOption on(true);
+    const sw::test::Restore<bool> on(DebugOptions::Current().PassGateAndBGChange, true);
     sw::Engine engine;
     Backgrounds bg;
     bg.Attach();

@@ -13,6 +13,7 @@
 #include "app/course/CourseSurvey.h"
 #include "engine/core/Log.h"
 #include "game/stage/StageOrderSetting.h"
+#include "support/LentStore.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ class CourseSceneLoadTest : public FlowTestWorld {};
 
 // An engine on a preference store of its own, released after the engine.
 struct QuietWorld {
-    struct Use {
-        explicit Use(sw::PreferenceStore* store) { sw::Prefs::Use(store); }
-        ~Use() { sw::Prefs::Use(nullptr); }
-        Use(const Use&) = delete;
-        Use& operator=(const Use&) = delete;
-    };
-    sw::PreferenceStore store;
-    Use use{&store};
+    sw::test::LentStore store;
     sw::Engine engine;
 };
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/TempAssets.h"
 #include "engine/core/Random.h"
 #include "game/stage/SceneName.h"
 #include "game/stage/SceneNo.h"
 #include "game/stage/StageOrderSetting.h"
+#include "support/AssetFolder.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(StageOrderTest, BankInForce) {
 // The default StageOrderBank (34) picks the 35th bank when there is one, else bank 0.
 TEST(StageOrderTest, CurrentOrderReadsTheTuningValue) {
     for (const int banks : {35, 34}) {
-        TempAssets assets;
+        sw::test::AssetFolder assets;
         std::string json = R"({"OrderList":[)";
         for (int i = 0; i < banks; ++i)
             json += std::string(i ? "," : "") + R"({"Comment":"bank )" + std::to_string(i) +
@@ -77,7 +77,7 @@ TEST(StageOrderTest, CurrentOrderReadsTheTuningValue) {
 }
 
 TEST(StageOrderTest, MissingAssetGivesAnEmptyBank) {
-    TempAssets assets;
+    sw::test::AssetFolder assets;
     sw::LogCapture log;
     EXPECT_EQ(StageOrderSetting::Instance(), nullptr);
     EXPECT_TRUE(StageOrderSetting::GetCurrentStageOrder().Order.empty());

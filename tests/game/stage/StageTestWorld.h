@@ -8,7 +8,6 @@
 
 #include <glm/glm.hpp>
 
-#include "../../engine/TempAssets.h"
 #include "data/Data.h"
 #include "data/DebugOptions.h"
 #include "engine/core/Engine.h"
@@ -18,6 +17,8 @@
 #include "engine/platform/Prefs.h"
 #include "game/stage/StageData.h"
 #include "game/stage/StageSceneManager.h"
+#include "support/AssetFolder.h"
+#include "support/LentStore.h"
 
 namespace stage_test {
 
@@ -71,7 +72,7 @@ inline std::string StageSceneJson(int stageId, bool blockBuild, const std::strin
 
 // Templates, scenes and settings of a small synthetic game: blocks B/..., food F/..., course
 // scenes Stage05 and Stage02, the blank scene, the course ids "Course" and "Empty".
-inline void WriteSyntheticStageAssets(const TempAssets& assets) {
+inline void WriteSyntheticStageAssets(const sw::test::AssetFolder& assets) {
     assets.Write("prefabs/B/Dummy.json", BlockJson("Dummy", {0, 0, 20}));
     assets.Write(
         "prefabs/B/S1.json",
@@ -126,9 +127,6 @@ inline void WriteSyntheticStageAssets(const TempAssets& assets) {
 // One engine with an in-memory preference store (level and seed) for stage tests.
 class StageWorld : public ::testing::Test {
 protected:
-    StageWorld() { sw::Prefs::Use(&store); }
-    ~StageWorld() override { sw::Prefs::Use(nullptr); }
-
     void Step(int frames = 1) { engine.StepFrames(frames, kDt); }
 
     StageSceneManager* CreateManager() {
@@ -150,7 +148,8 @@ protected:
         return names;
     }
 
-    sw::PreferenceStore store;
+    sw::test::LentStore lent_;
+    sw::PreferenceStore& store = lent_.store();
     sw::Engine engine;
 };
 
@@ -159,7 +158,7 @@ class SyntheticStageWorld : public StageWorld {
 protected:
     SyntheticStageWorld() { WriteSyntheticStageAssets(assets); }
 
-    TempAssets assets;
+    sw::test::AssetFolder assets;
 };
 
 // Restores a DebugOptions switch when the test ends.

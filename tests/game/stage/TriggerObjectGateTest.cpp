@@ -12,6 +12,7 @@
 #include "game/runner/FoodCreate.h"
 #include "game/stage/BGChangerOnGate.h"
 #include "game/stage/TriggerObject.h"
+#include "support/Restore.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(TriggerObjectGate, EachGateRevealsOnlyItsOwnFoodOncePerLevel) {
 }
 
 TEST_F(TriggerObjectGate, WithTheDeveloperOptionTheGoodGateBringsTheClouds) {
-    DebugOptions::Current().PassGateAndBGChange = true;
+    const sw::test::Restore<bool> gate(DebugOptions::Current().PassGateAndBGChange, true);
     PrepareLevel();
     sw::Transform* bg = background->transform();
     RunThroughLane(-2.5f);

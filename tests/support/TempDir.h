@@ -15,8 +15,9 @@ namespace sw::test {
 // A fresh folder under the system temp folder, removed with its contents at the end.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sw-prefs-XXXXXX").string();
+    explicit TempDir(const std::string& prefix = "sw-test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
         path_ = pattern;
     }
