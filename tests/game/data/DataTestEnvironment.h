@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Prefs.h"
+#include "support/GameGlobals.h"
 #include "support/LentStore.h"
 #include "support/TempDir.h"
 
@@ -27,10 +28,7 @@ protected:
 
     DataTestEnvironment() : device_(FixedIdOptions()), deviceScope_(device_), panelScope_(panel) {
         device_.SetLanguage(sw::SystemLanguage::Japanese);
-        AppData::ResetInstance();
     }
-
-    ~DataTestEnvironment() override { AppData::ResetInstance(); }
 
     sw::PreferenceStore& store() { return store_.store(); }
     sw::DesktopDevice& device() { return device_; }
@@ -55,6 +53,7 @@ private:
 
     sw::test::TempDir dir_{"sw-data"};
     sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
+    sw::test::FreshAppData appData_;
     sw::DesktopDevice device_;
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
 

@@ -30,6 +30,7 @@
 #include "services/SendEvent.h"
 #include "support/AssetFolder.h"
 #include "support/EngineWorld.h"
+#include "support/GameGlobals.h"
 #include "support/LentStore.h"
 #include "support/TempDir.h"
 #include "ui/HudManager.h"
@@ -56,7 +57,6 @@ protected:
 
     FlowTestWorld()
         : deviceScope_(device), panelScope_(panel), hapticsScope_(haptics), sdkScope_(sdk) {
-        AppData::ResetInstance();
         SendEvent::SetLogFile(dir_ / "analytics.jsonl");
         engine_ = std::make_unique<sw::Engine>();
     }
@@ -64,7 +64,6 @@ protected:
     ~FlowTestWorld() override {
         engine_.reset();
         SendEvent::SetLogFile({});
-        AppData::ResetInstance();
     }
 
     // The current engine: the fixture's, or one a test made for a second launch.
@@ -134,6 +133,7 @@ private:
     sw::test::TempDir dir_{"sw-flow"};
     sw::test::AssetFolder assets_{sw::test::AssetFolder::Start::CopyOfGame};
     sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
+    sw::test::FreshAppData appData_;
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
     sw::ScopedPlatformService<sw::IDebugPanel> panelScope_;
     sw::ScopedPlatformService<sw::IHaptics> hapticsScope_;

@@ -29,6 +29,7 @@
 #include "game/runner/Player.h"
 #include "game/stage/WayPointMove.h"
 #include "support/FoodNames.h"
+#include "support/GameGlobals.h"
 #include "support/LentStore.h"
 #include "support/Restore.h"
 #include "support/TempDir.h"
@@ -42,15 +43,11 @@ protected:
     static constexpr float kCourseLength = 400.0f;
     static constexpr float kHalfWidth = 5.0f;
     RunnerTestWorld() : deviceScope_(device_), panelScope_(panel_) {
-        AppData::ResetInstance();
         engine_ = std::make_unique<sw::Engine>();
         sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
     }
 
-    ~RunnerTestWorld() override {
-        engine_.reset();
-        AppData::ResetInstance();
-    }
+    ~RunnerTestWorld() override { engine_.reset(); }
 
     sw::Engine& engine() { return *engine_; }
     void Step(int frames = 1) { engine_->StepFrames(frames, kDt); }
@@ -137,6 +134,7 @@ protected:
 private:
     sw::test::TempDir dir_{"sw-runner"};
     sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
+    sw::test::FreshAppData appData_;
     // Its default; tests change it.
     sw::test::Restore<bool> deadTrap_{DebugOptions::Current().EnableDeadTrap, true};
     sw::DesktopDevice device_;

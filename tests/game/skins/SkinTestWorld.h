@@ -53,7 +53,6 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     SkinTestWorld() : deviceScope_(device), panelScope_(panel), sdkScope_(sdk) {
-        AppData::ResetInstance();
         SendEvent::SetLogFile(dir_ / "analytics.jsonl");
         engine_ = std::make_unique<sw::Engine>();
         config = sw::GameObject::Create("ConfigData")->AddComponent<ConfigData>();
@@ -67,7 +66,6 @@ protected:
     ~SkinTestWorld() override {
         engine_.reset();
         SendEvent::SetLogFile({});
-        AppData::ResetInstance();
     }
 
     static void Step(int frames = 1) { sw::test::StepFrames(frames, kDt); }
@@ -113,6 +111,7 @@ private:
     sw::test::TempDir dir_{"sw-skins"};
     sw::test::AssetFolder assets_{sw::test::AssetFolder::Start::CopyOfGame};
     sw::test::LentStore store_{dir_ / sw::PreferenceStore::kFileName};
+    sw::test::FreshAppData appData_;
     sw::test::NoSdkUseUI noUseUI_;
     sw::ScopedPlatformService<sw::IDevice> deviceScope_;
     sw::ScopedPlatformService<sw::IDebugPanel> panelScope_;

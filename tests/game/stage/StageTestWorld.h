@@ -19,6 +19,7 @@
 #include "game/stage/StageSceneManager.h"
 #include "support/AssetFolder.h"
 #include "support/LentStore.h"
+#include "support/Restore.h"
 
 namespace stage_test {
 
@@ -161,18 +162,10 @@ protected:
     sw::test::AssetFolder assets;
 };
 
-// Restores a DebugOptions switch when the test ends.
-class ScopedRandomBuild {
-public:
-    explicit ScopedRandomBuild(bool value) : previous_(DebugOptions::Current().StageRandomBuild) {
-        DebugOptions::Current().StageRandomBuild = value;
-    }
-    ~ScopedRandomBuild() { DebugOptions::Current().StageRandomBuild = previous_; }
-    ScopedRandomBuild(const ScopedRandomBuild&) = delete;
-    ScopedRandomBuild& operator=(const ScopedRandomBuild&) = delete;
-
-private:
-    bool previous_;
+// The courses built from random blocks (or not) until the test ends.
+struct ScopedRandomBuild : sw::test::Restore<bool> {
+    explicit ScopedRandomBuild(bool value)
+        : Restore(DebugOptions::Current().StageRandomBuild, value) {}
 };
 
 }  // namespace stage_test
