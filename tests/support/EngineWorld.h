@@ -12,15 +12,4 @@ inline void StepFrames(int frames = 1, float dt = kFrame) {
     Engine::Current().StepFrames(frames, dt);
 }
 
-// An engine stepped at the fixed frame. A fixture declares it after what its objects use
-// (the store, the platform services), so its objects are gone first.
-class EngineWorld {
-public:
-    Engine& engine() { return engine_; }
-    void Step(int frames = 1) { engine_.StepFrames(frames, kFrame); }
-
-private:
-    Engine engine_;
-};
-
 }  // namespace sw::test

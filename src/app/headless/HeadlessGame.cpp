@@ -327,6 +327,7 @@ NextFrame HeadlessGame::GameOver(Result result) {
     return {};
 }
 
+// Each sequence ends with the frame of its last move, so the next starts on a frame of its own.
 Sequence HeadlessGame::Session() {
     while (true) {
         co_await AtHome();

@@ -18,12 +18,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "publisher/SdkController.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
 class DebugToolsTest : public DataTestEnvironment {
 protected:
-    static void Step(int frames = 1) { sw::Engine::Current().StepFrames(frames, 1.0f / 60.0f); }
+    static void Step(int frames = 1) { sw::test::StepFrames(frames); }
 
     // A prop with a mesh renderer on itself and on an inactive child.
     static sw::GameObject* Prop(const char* name) {
