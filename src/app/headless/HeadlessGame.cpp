@@ -172,6 +172,7 @@ void HeadlessGame::OnAttemptEnded(int outcome) {
             if (const Food* item = food.Get()) attempt.stack.push_back(item->Type);
     m_attemptEnded = true;
     if (attempt.outcome != "goal") {
+        m_pilot.Failed();
         Report(std::move(attempt));
         return;
     }
@@ -217,6 +218,7 @@ bool HeadlessGame::EndGoalLevel() {
     Report(std::move(m_pendingAttempt));
     m_pendingAttempt = {};
     if (!cleared) {
+        m_pilot.Failed();
         GiveUp(level);
         return false;
     }
@@ -346,7 +348,11 @@ Sequence HeadlessGame::AtHome() {
             continue;
         }
         if (m_homePress.Press(m_hud->PlayButton.Get())) {
-            m_pilot.Reset();
+            // Past the bank's end every level has a random course of its own.
+            std::string course = CurrentCourse();
+            const bool random = course == "random";
+            if (random) course += " " + std::to_string(m_game->Level());
+            m_pilot.Begin(course, !random);
             m_attemptEnded = false;
             co_await NextFrame{};
             co_return;
