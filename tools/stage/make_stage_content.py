@@ -85,6 +85,14 @@ def gate_food_place(side, k):
     return (side * GATE_FOOD_X, FOOD_Y, GATE_FOOD_Z0 + k * GATE_FOOD_DZ)
 
 
+# The gates tell the course's background which way the runner went.
+def gate_override(good_root, bad_root, background_ref="Stage/Background"):
+    return [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": good_root, "BadFoodRoot": bad_root,
+             "EventOnPassGoodGate": [{"Target": background_ref, "Message": "BGChangeGoodGate"}],
+             "EventOnPassBadGate": [{"Target": background_ref, "Message": "BGChangeBadGate"}],
+             "EventOnInitGate": [{"Target": background_ref, "Message": "ResetBackGrounds"}]}]
+
+
 class Block:
     def __init__(self, name, centre, left_dir, exit_pos, exit_yaw, grounds, food_points,
                  widths=None):
@@ -130,10 +138,12 @@ class Block:
             for side, name, indices in ((-1, "GateGood", good), (1, "GateBad", bad)):
                 food["children"].append({"name": name, "position": vec(0, 0, z), "children": [
                     point(k, index, gate_food_place(side, k)) for k, index in enumerate(indices)]})
-            traps["children"].append(hazard_instance(
-                "World/GatePair", "GatePair", (0, 0, z), 0,
-                [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": "FoodRoot/GateGood",
-                  "BadFoodRoot": "FoodRoot/GateBad"}]))
+            # A template cannot name the course's background: the gates tell the pair's own
+            # link, which passes the call on to the background of the course built around it.
+            pair = hazard_instance("World/GatePair", "GatePair", (0, 0, z), 0, gate_override(
+                "FoodRoot/GateGood", "FoodRoot/GateBad", "TrapRoot/GatePair"))
+            pair["components"] = [{"type": "StageBackgroundLink"}]
+            traps["children"].append(pair)
         children = [{"name": "Ground", "children": self.grounds}, nxt, food, traps]
         component = {
             "type": "StageGrid",
@@ -568,12 +578,6 @@ def chain(blocks, names):
     return out
 
 
-# The gates tell the course's background which way the runner went.
-def gate_override(good_root, bad_root):
-    return [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": good_root, "BadFoodRoot": bad_root,
-             "EventOnPassGoodGate": [{"Target": "Stage/Background", "Message": "BGChangeGoodGate"}],
-             "EventOnPassBadGate": [{"Target": "Stage/Background", "Message": "BGChangeBadGate"}],
-             "EventOnInitGate": [{"Target": "Stage/Background", "Message": "ResetBackGrounds"}]}]
 
 
 def hidden_food(kind, name, pos):
@@ -771,8 +775,55 @@ def load_courses(paths, blocks):
             c["comment"] = d.get("comment", "")
             if not c["blocks"]:
                 fail(path, name, "blocks: a course needs blocks")
+            c["like"] = d.get("like")
             courses[name] = c
+    for name, c in courses.items():
+        if c["like"]:
+            check_variant(c, courses[c["like"]], blocks)
     return courses
+
+
+HOT_FOOD = {"HOTPEPPER", "HOTPEPPER_YELLOW", "HOTPEPPER_GREEN"}
+# Decorations and helpers that stand in a course's trap root but are nothing to steer past.
+NOT_OBSTACLES = {"World/Spinner", "World/Jitter", "World/Puff", "World/JumpPad"}
+
+
+def course_mix(c, blocks):
+    """What a variant changes: all its food (standing and behind gates), and its obstacles."""
+    food = list(c["food"]) + [k for good, bad in c["gates"] for k in good + bad]
+    obstacles = [h[0] for b in c["blocks"] for h in blocks[b].hazards] + \
+                [h[0] for _, h in c["hazards"]]
+    obstacles = sorted(o for o in obstacles if o not in NOT_OBSTACLES)
+    bad = sum(k in BAD_FOOD for k in food) / max(len(food), 1)
+    hot = sum(k in HOT_FOOD for k in food)
+    return food, bad, hot, obstacles
+
+
+def check_variant(c, base, blocks):
+    """A variant plays its base's layout with another mix, the one its letter stands for:
+    _b more bad food, _c more peppers and no more bad food, _d other (harder) obstacles on the
+    base's food; any other letter at least differs."""
+    food, bad, hot, obstacles = course_mix(c, blocks)
+    base_food, base_bad, base_hot, base_obstacles = course_mix(base, blocks)
+    same = lambda key: c[key] == base[key]
+    if all(same(k) for k in ("blocks", "food", "gates", "hazards", "course_gates")):
+        fail(c["source"], c["name"], "like: the same course as %s (a variant changes its mix)"
+             % base["name"])
+    letter = c["name"].rsplit("_", 1)[-1]
+    where = lambda what: fail(c["source"], c["name"], "%s (%s: %s)" % (what, base["name"], {
+        "b": "bad share %.0f %%" % (100 * base_bad),
+        "c": "%d peppers, bad share %.0f %%" % (base_hot, 100 * base_bad),
+        "d": " ".join(o.split("/")[-1] for o in base_obstacles)}[letter]))
+    if letter == "b" and not bad > base_bad:
+        where("a _b variant has more bad food than its base: %.0f %%" % (100 * bad))
+    if letter == "c" and not (hot > base_hot and bad <= base_bad):
+        where("a _c variant has more peppers and no more bad food than its base: %d peppers, "
+              "bad share %.0f %%" % (hot, 100 * bad))
+    if letter == "d":
+        if obstacles == base_obstacles:
+            where("a _d variant has other obstacles than its base")
+        if sorted(food) != sorted(base_food):
+            where("a _d variant keeps its base's food mix")
 
 
 BLOCK_COURSE_KEYS = {"background", "blocks", "food", "comment"}
