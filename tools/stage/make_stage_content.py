@@ -112,6 +112,7 @@ class Block:
         self.random = None
         self.weight = 1
         self.geometry = self  # the hazard-free block of the same shape
+        self.ground_y = lambda z: 0.0  # the floor's height at z in the block's frame
 
     def length(self):
         return sum(math.dist(a, b) for a, b in zip(self.centre, self.centre[1:]))
@@ -195,7 +196,9 @@ def ramp(name, flat, length, drop, points=()):
     # Food on the slope stands on it: a point's height follows the ground under it.
     pts = [(i, (x, y if z <= flat else -drop * min(z - flat, length) / length, z))
            for i, (x, y, z) in points]
-    return Block(name, centre, left_dir, (0.0, -drop, flat + length), 0.0, grounds, pts)
+    blk = Block(name, centre, left_dir, (0.0, -drop, flat + length), 0.0, grounds, pts)
+    blk.ground_y = lambda z: 0.0 if z <= flat else -drop * min(z - flat, length) / length
+    return blk
 
 
 def turn(name, side, radius, angle, segments, run_in, points_polar=()):
@@ -445,6 +448,18 @@ HAZARD_KINDS = {
     "Puff": ("World/Puff", [{"path": ".", "type": "DestroyFromTime", "AliveTime": 8}]),
     # A swing over three units, for a narrowing's neck.
     "ShortSwingBlade": ("World/SwingBlade", [{"path": ".", "type": "SinMove", "Width": 3}]),
+    # A swing half a cycle behind the others: beside one, the two leave gaps that alternate.
+    "LateSwingBlade": ("World/SwingBlade", [{"path": ".", "type": "SinMove", "StartSecond": 1.2}]),
+    # A swing over most of the course: no side is always safe, the runner passes it when it
+    # has swung away.
+    "WideSwingBlade": ("World/SwingBlade", [
+        {"path": ".", "type": "SinMove", "Width": 8},
+        {"path": "Rail", "type": "MeshFilter", "mesh": {"shape": "box", "size": [8.6, 0.15, 0.15]}}]),
+    "WideLateSwingBlade": ("World/SwingBlade", [
+        {"path": ".", "type": "SinMove", "Width": 8, "StartSecond": 1.2},
+        {"path": "Rail", "type": "MeshFilter", "mesh": {"shape": "box", "size": [8.6, 0.15, 0.15]}}]),
+    # Half as fast again as a plain spinning blade.
+    "FastSpinBlade": ("World/SpinBlade", [{"path": "Rotor", "type": "Rotator", "Speed": 180}]),
 }
 
 
@@ -464,6 +479,12 @@ def hazard(source, entry, text):
                  % (name, template))
     y = 1.5 if name in ("StartPuff", "Puff") else 0.0
     return (template, (x, y, z), yaw[0] if yaw else 0.0, overrides)
+
+
+def on_ground(block, h):
+    """An obstacle stands on the floor under it (a slope's below its flat start)."""
+    template, (x, y, z), yaw, overrides = h
+    return template, (x, y + block.ground_y(z), z), yaw, overrides
 
 
 SHAPES = {
@@ -526,7 +547,7 @@ def load_blocks(path):
             b = make(BLOCK_DIR + "/" + name, d, pts)
             if b.hazards or d.get("hazards") or "gate" in d:
                 pass
-        b.hazards = b.hazards + [hazard(path, name, t) for t in d.get("hazards", [])]
+        b.hazards = b.hazards + [on_ground(b, hazard(path, name, t)) for t in d.get("hazards", [])]
         if "gate" in d:
             good = [int(i) for i in d.get("gate_good", [])]
             bad = [int(i) for i in d.get("gate_bad", [])]
@@ -662,7 +683,7 @@ def course_scene(blocks, c):
     # Course obstacles: (index into the course's blocks, obstacle); index len(blocks) is the
     # lead-in before the goal, -1 the start block.
     for k, h in c["hazards"]:
-        add_hazard(k + 2, h)
+        add_hazard(k + 2, on_ground(blocks[placed[k + 2][0]], h))
     for k, z in c["course_gates"]:
         add_gate(k + 2, z)
     if food:
