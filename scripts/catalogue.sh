@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Plays every course of the catalogue once with the autopilot (optimised build, each course
-# on a throwaway data folder) and prints a table: attempts to the goal, first-try clear, stars.
-# catalogue.sh [jobs]
+# on a throwaway data folder, the same seed for all) and prints a table: attempts to the goal,
+# first-try clear, stars; then the first-try clears of each stretch of the campaign.
+# catalogue.sh [jobs] [seed]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+BUILD_TARGET=stackwich-headless scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 jobs=${1:-$(nproc)}
+seed=${2:-1}
 courses=$(python3 - <<'PY'
 import json
 scenes = json.load(open("assets/scenes/BuildList.json"))["scenes"]
@@ -18,7 +20,7 @@ PY
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 echo "$courses" | xargs -P "$jobs" -I{} sh -c \
-  'build/release/stackwich-headless --autoplay --course {} --json > "$0/{}.jsonl" 2>/dev/null || true' "$out"
+  'build/release/stackwich-headless --autoplay --course {} --seed "$1" --json > "$0/{}.jsonl" 2>/dev/null || true' "$out" "$seed"
 python3 - "$out" $courses <<'PY'
 import json, math, os, sys
 out, names = sys.argv[1], sys.argv[2:]
@@ -61,6 +63,7 @@ def figures(name):
     hazards = sum(1 for c in kids["TrapRoot"].get("children", []) if c["template"].split("/")[-1] not in props)
     return length, kinds, hazards
 print("%-18s %6s %5s %5s %7s %8s %9s %5s" % ("course", "length", "food", "bad%", "hazards", "attempts", "first-try", "stars"))
+first, uncleared = {}, []
 for n in names:
     lines = [json.loads(l) for l in open(os.path.join(out, n + ".jsonl")) if l.strip()]
     goal = next((i for i, l in enumerate(lines) if l["outcome"] == "goal"), None)
@@ -69,4 +72,15 @@ for n in names:
     print("%-18s %6.0f %5d %5.0f %7d %8s %9s %5s" % (n, length, len(food), bad, hazards,
           goal + 1 if goal is not None else "-", "yes" if goal == 0 else "no",
           lines[goal].get("stars", "") if goal is not None else ""))
+    first[n] = goal == 0
+    if goal is None: uncleared.append(n)
+campaign = ["Stage%02d" % i for i in range(1, 42)]
+print()
+# The first ten, the middle in two, the last ten.
+for lo, hi in ((1, 10), (11, 21), (22, 31), (32, 41)):
+    stretch = [c for c in campaign[lo - 1:hi] if c in first]
+    if stretch:
+        print("first-try clears %s-%s: %d/%d" % (stretch[0], stretch[-1], sum(first[c] for c in stretch), len(stretch)))
+print("first-try clears, whole catalogue: %d/%d; not cleared: %s" % (
+    sum(first.values()), len(first), " ".join(uncleared) or "-"))
 PY

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
+#include "data/Data.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -56,16 +58,86 @@ constexpr float kOffPath = 2.0f;
 constexpr float kSwingWindow = 1.2f;
 constexpr int kSwingSamples = 13;
 constexpr int kFinger = 0;
+// Food and blades stand about this high off the ground: past a crest they show a little
+// longer than the ground they stand on.
+constexpr float kObjectHeight = 0.5f;
+// The course this close ahead is under the runner's nose whatever the path does; farther on
+// the path is looked along in steps of kSightStep, world units.
+constexpr float kUnderfoot = 1.0f;
+constexpr float kSightStep = 1.0f;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
     return v;
 }
 
+// FNV-1a, to fold the seed, the course and the attempt into one generator state.
+uint64_t Fold(uint64_t hash, std::string_view text) {
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// splitmix64: the same numbers on every platform the game builds for.
+uint64_t NextRandom(uint64_t& state) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
 }  // namespace
+
+void AutoPilot::Begin(const std::string& course) {
+    Reset();
+    const AutoPilotSkill& skill = m_skillRead;
+    m_skill = skill;
+    m_course = course;
+    const Memory& memory = m_memory[course];
+    m_known = memory.knownUpTo;
+    // Each failure at this course leaves a share of the first-time limits.
+    const float left = std::pow(std::clamp(skill.Familiarity.Value, 0.0f, 1.0f),
+                                static_cast<float>(memory.failures));
+    m_skill.ReactionTime.Value *= left;
+    m_skill.AimError.Value *= left;
+    m_skill.TimingError.Value *= left;
+    m_skill.ViewDistance.Value =
+        kLookAhead - (kLookAhead - std::min(skill.ViewDistance.Value, kLookAhead)) * left;
+    m_random = Fold(Fold(Fold(14695981039346656037ull, Data::Seed()), "/" + course),
+                    "/" + std::to_string(memory.failures));
+}
+
+void AutoPilot::Failed() {
+    Memory& memory = m_memory[m_course];
+    memory.knownUpTo = std::max({memory.knownUpTo, m_farthestSeen, m_metUpTo});
+    ++memory.failures;
+}
+
+float AutoPilot::KnownUpTo(const std::string& course) const {
+    const auto it = m_memory.find(course);
+    return it == m_memory.end() ? 0.0f : it->second.knownUpTo;
+}
+
+float AutoPilot::Draw(float spread) {
+    // Box-Muller from two uniform draws in (0, 1].
+    const auto uniform = [&] {
+        return (static_cast<double>(NextRandom(m_random) >> 11) + 1.0) * 0x1.0p-53;
+    };
+    const double u = uniform();
+    const double v = uniform();
+    return spread *
+           static_cast<float>(std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v));
+}
 
 void AutoPilot::Reset() {
     m_collected = false;
+    m_clock = 0.0f;
+    m_horizon = 0.0f;
+    m_farthestSeen = 0.0f;
+    m_metUpTo = 0.0f;
+    m_seenAt.clear();
+    m_timing.clear();
+    m_aim = 0.0f;
+    m_aimUntil = 0.0f;
     m_food.clear();
     m_hazards.clear();
     m_items.clear();
@@ -117,6 +189,45 @@ void AutoPilot::Collect(Player& player, StageData& stage) {
             m_hazards.push_back(hazard);
         }
     }
+    m_seenAt.assign(m_food.size() + m_hazards.size(), -1.0f);
+    m_timing.resize(m_hazards.size());
+    for (float& timing : m_timing) timing = Draw(m_skill.TimingError.Value);
+}
+
+float AutoPilot::Horizon(size_t index, float distanceNow) const {
+    const float limit = distanceNow + m_skill.ViewDistance.Value;
+    const sw::Camera* camera = sw::Camera::main();
+    if (!camera) return limit;
+    // Along the path as the camera shows it: the course ends where the path leaves the screen
+    // (round a turn) or where an object on it would sit below ground nearer by (past a crest).
+    float groundTop = std::numeric_limits<float>::lowest();
+    for (size_t i = index; i + 1 < m_centre.size() && m_cumulative[i] < limit; ++i) {
+        const float length = m_cumulative[i + 1] - m_cumulative[i];
+        for (float along = 0.0f; along < length; along += kSightStep) {
+            const float at = m_cumulative[i] + along;
+            if (at >= limit) return limit;
+            if (at - distanceNow < kUnderfoot) continue;
+            const glm::vec3 ground =
+                m_centre[i] + (m_centre[i + 1] - m_centre[i]) * (along / length);
+            const glm::vec3 object =
+                camera->WorldToViewportPoint(ground + glm::vec3(0.0f, kObjectHeight, 0.0f));
+            if (object.z <= 0.0f || object.x < 0.0f || object.x > 1.0f || object.y < 0.0f ||
+                object.y > 1.0f || object.y < groundTop)
+                return at;
+            groundTop = std::max(groundTop, camera->WorldToViewportPoint(ground).y);
+        }
+    }
+    return limit;
+}
+
+bool AutoPilot::Perceived(size_t slot, float distance) {
+    if (Knows(distance)) return true;
+    if (slot >= m_seenAt.size()) return false;
+    if (m_seenAt[slot] < 0.0f) {
+        if (distance > m_horizon) return false;
+        m_seenAt[slot] = m_clock;
+    }
+    return m_clock - m_seenAt[slot] >= m_skill.ReactionTime.Value;
 }
 
 AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNow) const {
@@ -154,7 +265,7 @@ AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNo
     return best;
 }
 
-void AutoPilot::PlaceHazard(const Hazard& hazard, float distanceNow, float speed) {
+void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow, float speed) {
     const sw::Collider* collider = hazard.collider.Get();
     if (!collider) return;
     const sw::GameObject* go = collider->gameObject();
@@ -214,8 +325,12 @@ void AutoPilot::PlaceHazard(const Hazard& hazard, float distanceNow, float speed
         add(hub, reach);
     } else if (const SinMove* swing = hazard.swing.Get(); swing && swing->Contents.Get()) {
         const PathPoint now = Project(t->position(), distanceNow);
+        // A swing not known yet is timed by eye: a little early or late.
+        const float misjudged = now.valid && Knows(now.distance) ? 0.0f : m_timing[slot];
         const float arrival =
-            now.valid && speed > 0.0f ? std::max(now.distance - distanceNow, 0.0f) / speed : 0.0f;
+            (now.valid && speed > 0.0f ? std::max(now.distance - distanceNow, 0.0f) / speed
+                                       : 0.0f) +
+            misjudged;
         const glm::vec3 here = swing->Contents->position();
         for (int s = 0; s < kSwingSamples; ++s) {
             const float when = arrival - kSwingWindow +
@@ -227,13 +342,18 @@ void AutoPilot::PlaceHazard(const Hazard& hazard, float distanceNow, float speed
         for (size_t k = 0; k < count; ++k) add(points[k], radius);
     }
     if (!any || dMax < distanceNow - 1.0f) return;
+    // A hazard the runner is passing is met, seen or not: a failure there is remembered to
+    // its far end.
+    if (item.distance - m_reach - kHazardMargin <= distanceNow && distanceNow <= dMax)
+        m_metUpTo = std::max(m_metUpTo, dMax);
+    if (!Perceived(m_food.size() + slot, item.distance)) return;
     m_items.push_back(item);
 }
 
 void AutoPilot::PlaceItems(float distanceNow, float speed) {
     m_items.clear();
-    for (const sw::Ref<Food>& ref : m_food) {
-        const Food* food = ref.Get();
+    for (size_t slot = 0; slot < m_food.size(); ++slot) {
+        const Food* food = m_food[slot].Get();
         if (!food || !food->gameObject()->activeInHierarchy() || food->Parent()) continue;
         const PathPoint at = Project(food->transform()->position(), distanceNow);
         // Good food is aimed at; bad food is given the whole touching distance and more, and
@@ -241,7 +361,7 @@ void AutoPilot::PlaceItems(float distanceNow, float speed) {
         const float touch = food->IdleColliderRadius + m_reach;
         const float behind = food->IsBad() ? touch + kHazardMargin : 0.5f;
         if (!at.valid || at.distance < distanceNow - behind ||
-            at.distance > distanceNow + kLookAhead)
+            at.distance > distanceNow + kLookAhead || !Perceived(slot, at.distance))
             continue;
         Item item;
         item.distance = at.distance;
@@ -258,7 +378,8 @@ void AutoPilot::PlaceItems(float distanceNow, float speed) {
         }
         m_items.push_back(item);
     }
-    for (const Hazard& hazard : m_hazards) PlaceHazard(hazard, distanceNow, speed);
+    for (size_t slot = 0; slot < m_hazards.size(); ++slot)
+        PlaceHazard(slot, m_hazards[slot], distanceNow, speed);
 }
 
 float AutoPilot::ChooseTarget(float ofsNow, float distanceNow, float rate) const {
@@ -310,14 +431,33 @@ void AutoPilot::Step(Player& player, StageData* stage) {
     const size_t index = std::min<size_t>(static_cast<size_t>(std::max(here.WayPointIndex, 0)),
                                           m_cumulative.size() - 1);
     const float distanceNow = m_cumulative[index] + here.Offset;
+    const float dt = sw::Time::deltaTime();
+    m_clock += dt;
+
+    // Perception: how far the course shows from here; what lies beyond is not seen yet.
+    m_horizon = Horizon(index, distanceNow);
+    m_farthestSeen = std::max(m_farthestSeen, m_horizon);
     PlaceItems(distanceNow, way->MoveSpeed);
-    // The drag moves the offset at most kMaxStepPerFrame a frame, less as it settles.
-    const float perFrame = way->MoveSpeed * sw::Time::deltaTime();
-    const float rate = perFrame > 0.0f ? kMaxStepPerFrame / perFrame : kEdgeOffset;
+
+    // Decision: the best lane for what is perceived, aimed a little off on unknown ground.
+    const bool known = Knows(distanceNow);
+    if (m_clock >= m_aimUntil) {
+        m_aim = Draw(m_skill.AimError.Value);
+        m_aimUntil = m_clock + m_skill.AimHold.Value;
+    }
+    // Finger: a thumb's speed on unknown ground, as fast as the drag allows on known ground.
+    // The offset grows by the dragged share of the screen x SpeedX x 60 a frame.
+    const float speedX = player.SpeedX != 0.0f ? std::fabs(player.SpeedX) : 1.0f;
+    const float maxStep =
+        known ? kMaxStepPerFrame
+              : std::min(kMaxStepPerFrame, m_skill.FingerSpeed.Value * dt * speedX * 60.0f * dt);
+    const float perFrame = way->MoveSpeed * dt;
+    const float rate = perFrame > 0.0f ? maxStep / perFrame : kEdgeOffset;
     m_target = ChooseTarget(player.OfsX(), distanceNow, rate);
+    if (!known) m_target = std::clamp(m_target + m_aim, -kMaxOffset, kMaxOffset);
     const float error = m_target - player.OfsX();
     // Half the error per frame: settles without overshooting although the drag lands a frame late.
-    Drag(player, std::clamp(0.5f * error, -kMaxStepPerFrame, kMaxStepPerFrame));
+    Drag(player, std::clamp(0.5f * error, -maxStep, maxStep));
 }
 
 void AutoPilot::Drag(Player& player, float delta) {

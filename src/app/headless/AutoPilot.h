@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/headless/AutoPilotSkill.h"
 #include "engine/core/Object.h"
 
 namespace sw {
@@ -16,16 +20,33 @@ class SinMove;
 class StageData;
 
 // Steers the runner as a player would: one finger dragged sideways through the runner's own
-// touch input. Each frame it reads the course ahead along the waypoint path (food, hazards,
-// the path's edges), picks the sideways offset that collects good food and misses bad food,
-// walls and blades, and drags towards it.
+// touch input. Each frame it perceives the course ahead along the waypoint path (food,
+// hazards, the path's edges), decides on the sideways offset that collects good food and
+// misses bad food, walls and blades, and drags its finger towards it.
+//
+// On a stretch of course it has not failed on it plays as a first-time player
+// (AutoPilotSkill): it reads only so far, nothing off the screen round a turn nor past a
+// crest, acts on what it has
+// seen for its reaction time, misjudges swings' timing, lands a little off the lane it meant
+// and drags no faster than a thumb. After a failed attempt it remembers how far it saw of
+// that course and plays that stretch precisely: it knows every object there and their
+// timing, and steers exactly. Its chance draws come from the player's seed, the course and
+// the attempt, so a seed plays the same game every time.
 class AutoPilot {
 public:
-    // How far ahead along the path the course is read, world units.
+    // How far ahead along the path the course is read when it is known, world units.
     static constexpr float kLookAhead = 14.0f;
     // Offsets the runner keeps to: the edge lines are at +-5.
     static constexpr float kMaxOffset = 3.75f;
 
+    // The skill is read once, when the pilot is made.
+    AutoPilot() : m_skillRead(AutoPilotSkill::Instance()) {}
+
+    // A new attempt at a course (any name that tells courses apart): its memory of the course
+    // applies, and its chance draws start over from the seed, the course and the attempt.
+    void Begin(const std::string& course);
+    // The attempt just begun failed: the stretch seen on it is remembered for the next.
+    void Failed();
     // Forgets the course's objects; they are collected again on the next step.
     void Reset();
     // One frame: reads the course and injects this frame's touch. Lifts the finger when the
@@ -34,6 +55,8 @@ public:
 
     // The offset chosen last (for tests and tools).
     float TargetOffset() const { return m_target; }
+    // Path distance up to which the course is remembered (0: not at all).
+    float KnownUpTo(const std::string& course) const;
 
 private:
     struct Item {
@@ -68,8 +91,17 @@ private:
         sw::Ref<sw::Transform> rotor;
     };
 
-    void PlaceHazard(const Hazard& hazard, float distanceNow, float speed);
+    void PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow, float speed);
     PathPoint Project(const glm::vec3& world, float distanceNow) const;
+    // Perception: the path distance up to which the course can be read on the screen (the
+    // view distance, turns and crests cut it short).
+    float Horizon(size_t index, float distanceNow) const;
+    // Whether the object in `slot` (food first, then hazards) at `distance` is acted on: it is
+    // remembered, or it has been in sight for the reaction time.
+    bool Perceived(size_t slot, float distance);
+    bool Knows(float distance) const { return distance <= m_known; }
+    // A normally distributed draw with this spread, from the attempt's own generator.
+    float Draw(float spread);
     // `rate`: how far sideways (offset units) the runner can get per unit of path.
     float ChooseTarget(float ofsNow, float distanceNow, float rate) const;
     void Drag(Player& player, float delta);
@@ -90,4 +122,28 @@ private:
     bool m_touching = false;
     glm::vec2 m_finger{0.0f};
     float m_target = 0.0f;
+
+    // The skill as read, and as it applies to this attempt (familiarity shrinks the limits).
+    AutoPilotSkill m_skillRead;
+    AutoPilotSkill m_skill;
+    // What was learnt of each course: how far along it the course was seen on failed attempts.
+    struct Memory {
+        float knownUpTo = 0.0f;
+        int failures = 0;
+    };
+    std::map<std::string, Memory> m_memory;
+    std::string m_course;
+    float m_known = 0.0f;
+    // This attempt: its clock, how far it has seen and met, when each object was first in sight (<
+    // 0: not yet), each swing's misjudged timing, and the aim error held until m_aimUntil.
+    float m_clock = 0.0f;
+    float m_horizon = 0.0f;
+    float m_farthestSeen = 0.0f;
+    // The far end of the hazards the runner has passed through.
+    float m_metUpTo = 0.0f;
+    std::vector<float> m_seenAt;
+    std::vector<float> m_timing;
+    float m_aim = 0.0f;
+    float m_aimUntil = 0.0f;
+    uint64_t m_random = 0;
 };

@@ -172,6 +172,7 @@ void HeadlessGame::OnAttemptEnded(int outcome) {
             if (const Food* item = food.Get()) attempt.stack.push_back(item->Type);
     m_attemptEnded = true;
     if (attempt.outcome != "goal") {
+        m_pilot.Failed();
         Report(std::move(attempt));
         return;
     }
@@ -217,6 +218,7 @@ bool HeadlessGame::EndGoalLevel() {
     Report(std::move(m_pendingAttempt));
     m_pendingAttempt = {};
     if (!cleared) {
+        m_pilot.Failed();
         GiveUp(level);
         return false;
     }
@@ -448,7 +450,10 @@ std::optional<HeadlessGame::Result> HeadlessGame::Advance() {
                     m_shopFrames = 0;
                     playShown = 0;
                 } else if (PressWhenShown(hud->PlayButton.Get(), playShown)) {
-                    m_pilot.Reset();
+                    // Past the bank's end every level has a random course of its own.
+                    std::string course = CurrentCourse();
+                    if (course == "random") course += " " + std::to_string(game->Level());
+                    m_pilot.Begin(course);
                     m_attemptEnded = false;
                     m_phase = Phase::Running;
                     phaseFrames = 0;

@@ -79,10 +79,10 @@ TEST_F(HeadlessGameTest, ASeedPlaysTheGameItAlwaysPlayed) {
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "1 Stage01 goal 3 SUCCESS 200 TOMATO LETTUCE CHEESE TOMATO EGG LETTUCE "
                          "BACON CHEESE TOMATO LETTUCE",
-                         "2 Stage02 goal 3 SUCCESS 300 BACON LETTUCE CHEESE TOMATO LETTUCE AVOCADO "
-                         "TOMATO CHEESE BACON TOMATO LETTUCE CHEESE",
-                         "3 Stage03 goal 3 SUCCESS 200 EGG HOTPEPPER CHICKEN LETTUCE TOMATO SUSHI "
-                         "AVOCADO CHEESE HOTPEPPER_GREEN EGG SUSHI",
+                         "2 Stage02 goal 3 SUCCESS 300 BACON LETTUCE EGG CHEESE TOMATO SOCKS "
+                         "LETTUCE AVOCADO TOMATO CHEESE BACON TOMATO LETTUCE CHEESE",
+                         "3 Stage03 goal 3 SUCCESS 200 SUSHI EGG HOTPEPPER CHICKEN LETTUCE TOMATO "
+                         "SUSHI AVOCADO CHEESE HOTPEPPER_GREEN CHICKEN EGG SUSHI",
                      }));
 }
 
