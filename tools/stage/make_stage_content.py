@@ -450,14 +450,6 @@ HAZARD_KINDS = {
     "ShortSwingBlade": ("World/SwingBlade", [{"path": ".", "type": "SinMove", "Width": 3}]),
     # A swing half a cycle behind the others: beside one, the two leave gaps that alternate.
     "LateSwingBlade": ("World/SwingBlade", [{"path": ".", "type": "SinMove", "StartSecond": 1.2}]),
-    # A swing over most of the course: no side is always safe, the runner passes it when it
-    # has swung away.
-    "WideSwingBlade": ("World/SwingBlade", [
-        {"path": ".", "type": "SinMove", "Width": 8},
-        {"path": "Rail", "type": "MeshFilter", "mesh": {"shape": "box", "size": [8.6, 0.15, 0.15]}}]),
-    "WideLateSwingBlade": ("World/SwingBlade", [
-        {"path": ".", "type": "SinMove", "Width": 8, "StartSecond": 1.2},
-        {"path": "Rail", "type": "MeshFilter", "mesh": {"shape": "box", "size": [8.6, 0.15, 0.15]}}]),
     # Half as fast again as a plain spinning blade.
     "FastSpinBlade": ("World/SpinBlade", [{"path": "Rotor", "type": "Rotator", "Speed": 180}]),
 }
