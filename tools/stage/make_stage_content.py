@@ -591,8 +591,6 @@ def chain(blocks, names):
     return out
 
 
-
-
 def hidden_food(kind, name, pos):
     return {"template": "Food/" + FOOD_TEMPLATES[kind], "name": name, "position": vec(*pos),
             "active": False, "overrides": [{"type": "Food", "InitialHide": True}]}
