@@ -129,8 +129,9 @@ BENCHMARK(BM_HeadlessFiveLevelsPeakMemory)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// One frame of the game: on the home screen of a prepared level (arg 0) and while the runner
-// runs straight ahead (arg 1); time and heap allocations per frame in steady state.
+// One frame of the game: on the home screen of a prepared level (arg 0), while the runner
+// runs straight ahead (arg 1) and while the autopilot steers it (arg 2); time and heap
+// allocations per frame in steady state.
 void BM_GameFrame(benchmark::State& state) {
     sw::Log::SetConsoleEnabled(false);
     TempPrefs prefs;
@@ -141,27 +142,41 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     GameManager* manager = HeadlessGame::Game();
-    if (state.range(0) == 1) manager->StartGame();
+    const bool running = state.range(0) >= 1;
+    StageSceneManager* stages = sw::Scenes().FindObjectOfType<StageSceneManager>();
+    AutoPilot pilot;
+    AutoPilot* steering = state.range(0) == 2 ? &pilot : nullptr;
+    if (steering) steering->Begin("bench");
+    if (running) manager->StartGame();
     sw::Engine& engine = game.engine();
     engine.StepFrames(30, kStep);
-    uint64_t allocations = 0;
+    uint64_t allocations = 0, pilotAllocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         const uint64_t before = bench::AllocationCount();
+        if (steering) {
+            steering->Step(*manager->Player, stages->GetCurrentStageData());
+            pilotAllocations += bench::AllocationCount() - before;
+        }
         engine.Step(kStep);
         allocations += bench::AllocationCount() - before;
         ++frames;
         // A run that ended (a death, the goal) is started again off the clock and the count.
-        if (state.range(0) == 1 && !manager->Player->IsMove()) {
+        if (running && !manager->Player->IsMove()) {
             state.PauseTiming();
+            if (steering) steering->Begin("bench");
             manager->RetryLevel();
             manager->StartGame();
             state.ResumeTiming();
         }
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    // The autopilot's own share: it collects the course once per attempt, then reuses it.
+    if (steering)
+        state.counters["pilot allocs/frame"] =
+            static_cast<double>(pilotAllocations) / static_cast<double>(frames);
     sw::Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Plays every course of the catalogue once with the autopilot (optimised build, each course
-# on a throwaway data folder, the same seed for all) and prints a table: attempts to the goal,
-# first-try clear, stars; then the first-try clears of each stretch of the campaign.
-# catalogue.sh [jobs] [seed]
+# Plays every course of the catalogue with the autopilot (optimised build, each course on a
+# throwaway data folder, the same seed for all) and prints a table: attempts to the goal,
+# first-try clear, stars; then the first-try clears of each stretch of the campaign. With
+# several seeds the table is the first seed's and the stretches are counted for every seed
+# (the autopilot's chance draws make one seed's ten courses a noisy figure).
+# catalogue.sh [jobs] [seed...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 BUILD_TARGET=stackwich-headless scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 jobs=${1:-$(nproc)}
-seed=${2:-1}
+shift || true
+seeds=${*:-1}
 courses=$(python3 - <<'PY'
 import json
 scenes = json.load(open("assets/scenes/BuildList.json"))["scenes"]
@@ -19,11 +22,14 @@ PY
 )
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-echo "$courses" | xargs -P "$jobs" -I{} sh -c \
-  'build/release/stackwich-headless --autoplay --course {} --seed "$1" --json > "$0/{}.jsonl" 2>/dev/null || true' "$out" "$seed"
-python3 - "$out" $courses <<'PY'
+for seed in $seeds; do
+  mkdir -p "$out/$seed"
+  echo "$courses" | xargs -P "$jobs" -I{} sh -c \
+    'build/release/stackwich-headless --autoplay --course {} --seed "$1" --json > "$0/{}.jsonl" 2>/dev/null || true' "$out/$seed" "$seed"
+done
+python3 - "$out" "$seeds" $courses <<'PY'
 import json, math, os, sys
-out, names = sys.argv[1], sys.argv[2:]
+out, seeds, names = sys.argv[1], sys.argv[2].split(), sys.argv[3:]
 A = "assets"
 BAD = {"GARBAGE", "SOCKS", "KRAKEN", "BANANA_PEEL", "POOP"}
 load = lambda p: json.load(open(os.path.join(A, p)))
@@ -64,23 +70,32 @@ def figures(name):
     return length, kinds, hazards
 print("%-18s %6s %5s %5s %7s %8s %9s %5s" % ("course", "length", "food", "bad%", "hazards", "attempts", "first-try", "stars"))
 first, uncleared = {}, []
+def play(seed, n):
+    lines = [json.loads(l) for l in open(os.path.join(out, seed, n + ".jsonl")) if l.strip()]
+    return lines, next((i for i, l in enumerate(lines) if l["outcome"] == "goal"), None)
 for n in names:
-    lines = [json.loads(l) for l in open(os.path.join(out, n + ".jsonl")) if l.strip()]
-    goal = next((i for i, l in enumerate(lines) if l["outcome"] == "goal"), None)
+    lines, goal = play(seeds[0], n)
     length, food, hazards = figures(n)
     bad = 100.0 * sum(f in BAD for f in food) / max(len(food), 1)
     print("%-18s %6.0f %5d %5.0f %7d %8s %9s %5s" % (n, length, len(food), bad, hazards,
           goal + 1 if goal is not None else "-", "yes" if goal == 0 else "no",
           lines[goal].get("stars", "") if goal is not None else ""))
-    first[n] = goal == 0
-    if goal is None: uncleared.append(n)
+for seed in seeds:
+    for n in names:
+        goal = play(seed, n)[1]
+        first[seed, n] = goal == 0
+        if goal is None: uncleared.append("%s (seed %s)" % (n, seed))
 campaign = ["Stage%02d" % i for i in range(1, 42)]
 print()
 # The first ten, the middle in two, the last ten.
 for lo, hi in ((1, 10), (11, 21), (22, 31), (32, 41)):
-    stretch = [c for c in campaign[lo - 1:hi] if c in first]
+    stretch = [c for c in campaign[lo - 1:hi] if c in names]
     if stretch:
-        print("first-try clears %s-%s: %d/%d" % (stretch[0], stretch[-1], sum(first[c] for c in stretch), len(stretch)))
-print("first-try clears, whole catalogue: %d/%d; not cleared: %s" % (
-    sum(first.values()), len(first), " ".join(uncleared) or "-"))
+        counts = [sum(first[seed, c] for c in stretch) for seed in seeds]
+        print("first-try clears %s-%s: %s of %d%s" % (stretch[0], stretch[-1],
+              " ".join(map(str, counts)), len(stretch),
+              " (mean %.1f)" % (sum(counts) / len(counts)) if len(seeds) > 1 else ""))
+print("first-try clears, whole catalogue: %s of %d; not cleared: %s" % (
+    " ".join(str(sum(first[seed, n] for n in names)) for seed in seeds), len(names),
+    ", ".join(uncleared) or "-"))
 PY

@@ -87,12 +87,15 @@ uint64_t NextRandom(uint64_t& state) {
 
 }  // namespace
 
-void AutoPilot::Begin(const std::string& course) {
+void AutoPilot::Begin(const std::string& course, bool comesBack) {
     Reset();
+    if (course != m_course && !m_comesBack) m_memory.erase(m_course);
+    m_comesBack = comesBack;
     const AutoPilotSkill& skill = m_skillRead;
     m_skill = skill;
     m_course = course;
-    const Memory& memory = m_memory[course];
+    const auto learnt = m_memory.find(course);
+    const Memory memory = learnt != m_memory.end() ? learnt->second : Memory{};
     m_known = memory.knownUpTo;
     // Each failure at this course leaves a share of the first-time limits.
     const float left = std::pow(std::clamp(skill.Familiarity.Value, 0.0f, 1.0f),
@@ -110,11 +113,6 @@ void AutoPilot::Failed() {
     Memory& memory = m_memory[m_course];
     memory.knownUpTo = std::max({memory.knownUpTo, m_farthestSeen, m_metUpTo});
     ++memory.failures;
-}
-
-float AutoPilot::KnownUpTo(const std::string& course) const {
-    const auto it = m_memory.find(course);
-    return it == m_memory.end() ? 0.0f : it->second.knownUpTo;
 }
 
 float AutoPilot::Draw(float spread) {

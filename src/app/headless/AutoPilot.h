@@ -43,8 +43,9 @@ public:
     AutoPilot() : m_skillRead(AutoPilotSkill::Instance()) {}
 
     // A new attempt at a course (any name that tells courses apart): its memory of the course
-    // applies, and its chance draws start over from the seed, the course and the attempt.
-    void Begin(const std::string& course);
+    // applies, and its chance draws start over from the seed, the course and the attempt. A
+    // course that never comes back once left (a random one) is forgotten when another begins.
+    void Begin(const std::string& course, bool comesBack = true);
     // The attempt just begun failed: the stretch seen on it is remembered for the next.
     void Failed();
     // Forgets the course's objects; they are collected again on the next step.
@@ -55,8 +56,6 @@ public:
 
     // The offset chosen last (for tests and tools).
     float TargetOffset() const { return m_target; }
-    // Path distance up to which the course is remembered (0: not at all).
-    float KnownUpTo(const std::string& course) const;
 
 private:
     struct Item {
@@ -133,6 +132,7 @@ private:
     };
     std::map<std::string, Memory> m_memory;
     std::string m_course;
+    bool m_comesBack = true;
     float m_known = 0.0f;
     // This attempt: its clock, how far it has seen and met, when each object was first in sight (<
     // 0: not yet), each swing's misjudged timing, and the aim error held until m_aimUntil.

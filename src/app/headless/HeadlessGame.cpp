@@ -452,8 +452,9 @@ std::optional<HeadlessGame::Result> HeadlessGame::Advance() {
                 } else if (PressWhenShown(hud->PlayButton.Get(), playShown)) {
                     // Past the bank's end every level has a random course of its own.
                     std::string course = CurrentCourse();
-                    if (course == "random") course += " " + std::to_string(game->Level());
-                    m_pilot.Begin(course);
+                    const bool random = course == "random";
+                    if (random) course += " " + std::to_string(game->Level());
+                    m_pilot.Begin(course, !random);
                     m_attemptEnded = false;
                     m_phase = Phase::Running;
                     phaseFrames = 0;
