@@ -85,6 +85,14 @@ def gate_food_place(side, k):
     return (side * GATE_FOOD_X, FOOD_Y, GATE_FOOD_Z0 + k * GATE_FOOD_DZ)
 
 
+# The gates tell the course's background which way the runner went.
+def gate_override(good_root, bad_root, background_ref="Stage/Background"):
+    return [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": good_root, "BadFoodRoot": bad_root,
+             "EventOnPassGoodGate": [{"Target": background_ref, "Message": "BGChangeGoodGate"}],
+             "EventOnPassBadGate": [{"Target": background_ref, "Message": "BGChangeBadGate"}],
+             "EventOnInitGate": [{"Target": background_ref, "Message": "ResetBackGrounds"}]}]
+
+
 class Block:
     def __init__(self, name, centre, left_dir, exit_pos, exit_yaw, grounds, food_points,
                  widths=None):
@@ -104,6 +112,7 @@ class Block:
         self.random = None
         self.weight = 1
         self.geometry = self  # the hazard-free block of the same shape
+        self.ground_y = lambda z: 0.0  # the floor's height at z in the block's frame
 
     def length(self):
         return sum(math.dist(a, b) for a, b in zip(self.centre, self.centre[1:]))
@@ -130,10 +139,12 @@ class Block:
             for side, name, indices in ((-1, "GateGood", good), (1, "GateBad", bad)):
                 food["children"].append({"name": name, "position": vec(0, 0, z), "children": [
                     point(k, index, gate_food_place(side, k)) for k, index in enumerate(indices)]})
-            traps["children"].append(hazard_instance(
-                "World/GatePair", "GatePair", (0, 0, z), 0,
-                [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": "FoodRoot/GateGood",
-                  "BadFoodRoot": "FoodRoot/GateBad"}]))
+            # A template cannot name the course's background: the gates tell the pair's own
+            # link, which passes the call on to the background of the course built around it.
+            pair = hazard_instance("World/GatePair", "GatePair", (0, 0, z), 0, gate_override(
+                "FoodRoot/GateGood", "FoodRoot/GateBad", "TrapRoot/GatePair"))
+            pair["components"] = [{"type": "StageBackgroundLink"}]
+            traps["children"].append(pair)
         children = [{"name": "Ground", "children": self.grounds}, nxt, food, traps]
         component = {
             "type": "StageGrid",
@@ -185,7 +196,9 @@ def ramp(name, flat, length, drop, points=()):
     # Food on the slope stands on it: a point's height follows the ground under it.
     pts = [(i, (x, y if z <= flat else -drop * min(z - flat, length) / length, z))
            for i, (x, y, z) in points]
-    return Block(name, centre, left_dir, (0.0, -drop, flat + length), 0.0, grounds, pts)
+    blk = Block(name, centre, left_dir, (0.0, -drop, flat + length), 0.0, grounds, pts)
+    blk.ground_y = lambda z: 0.0 if z <= flat else -drop * min(z - flat, length) / length
+    return blk
 
 
 def turn(name, side, radius, angle, segments, run_in, points_polar=()):
@@ -435,6 +448,10 @@ HAZARD_KINDS = {
     "Puff": ("World/Puff", [{"path": ".", "type": "DestroyFromTime", "AliveTime": 8}]),
     # A swing over three units, for a narrowing's neck.
     "ShortSwingBlade": ("World/SwingBlade", [{"path": ".", "type": "SinMove", "Width": 3}]),
+    # A swing half a cycle behind the others: beside one, the two leave gaps that alternate.
+    "LateSwingBlade": ("World/SwingBlade", [{"path": ".", "type": "SinMove", "StartSecond": 1.2}]),
+    # Half as fast again as a plain spinning blade.
+    "FastSpinBlade": ("World/SpinBlade", [{"path": "Rotor", "type": "Rotator", "Speed": 180}]),
 }
 
 
@@ -454,6 +471,12 @@ def hazard(source, entry, text):
                  % (name, template))
     y = 1.5 if name in ("StartPuff", "Puff") else 0.0
     return (template, (x, y, z), yaw[0] if yaw else 0.0, overrides)
+
+
+def on_ground(block, h):
+    """An obstacle stands on the floor under it (a slope's below its flat start)."""
+    template, (x, y, z), yaw, overrides = h
+    return template, (x, y + block.ground_y(z), z), yaw, overrides
 
 
 SHAPES = {
@@ -516,7 +539,7 @@ def load_blocks(path):
             b = make(BLOCK_DIR + "/" + name, d, pts)
             if b.hazards or d.get("hazards") or "gate" in d:
                 pass
-        b.hazards = b.hazards + [hazard(path, name, t) for t in d.get("hazards", [])]
+        b.hazards = b.hazards + [on_ground(b, hazard(path, name, t)) for t in d.get("hazards", [])]
         if "gate" in d:
             good = [int(i) for i in d.get("gate_good", [])]
             bad = [int(i) for i in d.get("gate_bad", [])]
@@ -566,14 +589,6 @@ def chain(blocks, names):
         pos, yaw = add(pos, rot_y(yaw, b.exit_pos)), yaw + b.exit_yaw
     out.append(("Goal", pos, yaw))
     return out
-
-
-# The gates tell the course's background which way the runner went.
-def gate_override(good_root, bad_root):
-    return [{"path": ".", "type": "FoodCreate", "GoodFoodRoot": good_root, "BadFoodRoot": bad_root,
-             "EventOnPassGoodGate": [{"Target": "Stage/Background", "Message": "BGChangeGoodGate"}],
-             "EventOnPassBadGate": [{"Target": "Stage/Background", "Message": "BGChangeBadGate"}],
-             "EventOnInitGate": [{"Target": "Stage/Background", "Message": "ResetBackGrounds"}]}]
 
 
 def hidden_food(kind, name, pos):
@@ -658,7 +673,7 @@ def course_scene(blocks, c):
     # Course obstacles: (index into the course's blocks, obstacle); index len(blocks) is the
     # lead-in before the goal, -1 the start block.
     for k, h in c["hazards"]:
-        add_hazard(k + 2, h)
+        add_hazard(k + 2, on_ground(blocks[placed[k + 2][0]], h))
     for k, z in c["course_gates"]:
         add_gate(k + 2, z)
     if food:
@@ -771,8 +786,55 @@ def load_courses(paths, blocks):
             c["comment"] = d.get("comment", "")
             if not c["blocks"]:
                 fail(path, name, "blocks: a course needs blocks")
+            c["like"] = d.get("like")
             courses[name] = c
+    for name, c in courses.items():
+        if c["like"]:
+            check_variant(c, courses[c["like"]], blocks)
     return courses
+
+
+HOT_FOOD = {"HOTPEPPER", "HOTPEPPER_YELLOW", "HOTPEPPER_GREEN"}
+# Decorations and helpers that stand in a course's trap root but are nothing to steer past.
+NOT_OBSTACLES = {"World/Spinner", "World/Jitter", "World/Puff", "World/JumpPad"}
+
+
+def course_mix(c, blocks):
+    """What a variant changes: all its food (standing and behind gates), and its obstacles."""
+    food = list(c["food"]) + [k for good, bad in c["gates"] for k in good + bad]
+    obstacles = [h[0] for b in c["blocks"] for h in blocks[b].hazards] + \
+                [h[0] for _, h in c["hazards"]]
+    obstacles = sorted(o for o in obstacles if o not in NOT_OBSTACLES)
+    bad = sum(k in BAD_FOOD for k in food) / max(len(food), 1)
+    hot = sum(k in HOT_FOOD for k in food)
+    return food, bad, hot, obstacles
+
+
+def check_variant(c, base, blocks):
+    """A variant plays its base's layout with another mix, the one its letter stands for:
+    _b more bad food, _c more peppers and no more bad food, _d other (harder) obstacles on the
+    base's food; any other letter at least differs."""
+    food, bad, hot, obstacles = course_mix(c, blocks)
+    base_food, base_bad, base_hot, base_obstacles = course_mix(base, blocks)
+    same = lambda key: c[key] == base[key]
+    if all(same(k) for k in ("blocks", "food", "gates", "hazards", "course_gates")):
+        fail(c["source"], c["name"], "like: the same course as %s (a variant changes its mix)"
+             % base["name"])
+    letter = c["name"].rsplit("_", 1)[-1]
+    where = lambda what: fail(c["source"], c["name"], "%s (%s: %s)" % (what, base["name"], {
+        "b": "bad share %.0f %%" % (100 * base_bad),
+        "c": "%d peppers, bad share %.0f %%" % (base_hot, 100 * base_bad),
+        "d": " ".join(o.split("/")[-1] for o in base_obstacles)}[letter]))
+    if letter == "b" and not bad > base_bad:
+        where("a _b variant has more bad food than its base: %.0f %%" % (100 * bad))
+    if letter == "c" and not (hot > base_hot and bad <= base_bad):
+        where("a _c variant has more peppers and no more bad food than its base: %d peppers, "
+              "bad share %.0f %%" % (hot, 100 * bad))
+    if letter == "d":
+        if obstacles == base_obstacles:
+            where("a _d variant has other obstacles than its base")
+        if sorted(food) != sorted(base_food):
+            where("a _d variant keeps its base's food mix")
 
 
 BLOCK_COURSE_KEYS = {"background", "blocks", "food", "comment"}

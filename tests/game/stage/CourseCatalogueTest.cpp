@@ -11,7 +11,10 @@
 #include "../flow/FlowTestWorld.h"
 #include "StageTestWorld.h"
 #include "app/course/CourseSurvey.h"
+#include "data/DebugOptions.h"
 #include "engine/core/Log.h"
+#include "game/runner/FoodCreate.h"
+#include "game/stage/BGChangerOnGate.h"
 #include "game/stage/StageOrderSetting.h"
 #include "support/LentStore.h"
 
@@ -108,6 +111,57 @@ TEST_P(CourseFairnessTest, EveryHazardLeavesALane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, CourseFairnessTest, ::testing::Range(0, kShards));
+
+// Passing a gate of any course, hand-made or built from blocks, swaps that course's own
+// background (with the developer option on), and the pair's reset puts it back.
+class CourseGateTest : public StageWorld {};
+
+TEST_F(CourseGateTest, EveryGatePairSwapsItsOwnCoursesBackground) {
+    struct GateOption {
+        bool keep = DebugOptions::Current().PassGateAndBGChange;
+        GateOption() { DebugOptions::Current().PassGateAndBGChange = true; }
+        ~GateOption() { DebugOptions::Current().PassGateAndBGChange = keep; }
+    } option;
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    course::CourseWorld world(engine);
+    std::string error;
+    ASSERT_TRUE(world.Ready(error)) << error;
+    int pairs = 0;
+    for (const course::CourseName& name : course::Catalogue(kRandomCourses)) {
+        const std::string label = name.Label();
+        StageData* stage = world.Show(name, error);
+        ASSERT_NE(stage, nullptr) << label << ": " << error;
+        const BGChangerOnGate* background =
+            stage->BackgroundRoot
+                ? stage->BackgroundRoot->gameObject()->GetComponent<BGChangerOnGate>()
+                : nullptr;
+        std::vector<FoodCreate*> gates =
+            stage->TrapRoot->gameObject()->GetComponentsInChildren<FoodCreate>(true);
+        if (gates.empty()) continue;
+        ASSERT_NE(background, nullptr) << label << " has gates but no washable background";
+        const auto shown = [](const sw::Ref<sw::GameObject>& bg) {
+            return bg.Get() && bg->activeSelf();
+        };
+        for (FoodCreate* pair : gates) {
+            const std::string what = label + " " + pair->gameObject()->name();
+            ++pairs;
+            for (const bool good : {true, false}) {
+                pair->Initialize();
+                good ? pair->CreateFoodGood() : pair->CreateFoodBad();
+                engine.StepFrames(45, course::kFrame);
+                EXPECT_TRUE(shown(good ? background->_goodGateBG : background->_badGateBG))
+                    << what << (good ? ": the good gate" : ": the bad gate")
+                    << " left the background as it was";
+                EXPECT_FALSE(shown(background->_baseBG)) << what;
+                pair->Initialize();
+                EXPECT_TRUE(shown(background->_baseBG)) << what << ": the reset kept the swap";
+                EXPECT_FALSE(shown(background->_goodGateBG) || shown(background->_badGateBG))
+                    << what;
+            }
+        }
+    }
+    EXPECT_GT(pairs, 0) << "no course of the catalogue has a gate pair";
+}
 
 // A small course with hazards that close every lane, and one that leaves half the course.
 class CourseFairnessFixtureTest : public stage_test::SyntheticStageWorld {
