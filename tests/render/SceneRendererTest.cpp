@@ -22,9 +22,9 @@ constexpr int kH = RenderEnvironment::kHeight;
 
 class SceneRendererTest : public testing::Test {
 protected:
-    SceneRendererTest() {
+    explicit SceneRendererTest(int shadowMapSize = sw::SceneRenderer::kDefaultShadowMapSize) {
         std::string error;
-        renderer = sw::SceneRenderer::Create(error);
+        renderer = sw::SceneRenderer::Create(error, shadowMapSize);
         EXPECT_TRUE(renderer) << error;
         sw::Camera::SetScreenSize(kW, kH);
         cam = sw::GameObject::Create("Main Camera");
@@ -213,7 +213,8 @@ namespace {
 class SceneLookTest : public SceneRendererTest {
 protected:
     // A wide floor seen from above with the light straight down.
-    SceneLookTest() {
+    explicit SceneLookTest(int shadowMapSize = sw::SceneRenderer::kDefaultShadowMapSize)
+        : SceneRendererTest(shadowMapSize) {
         cam->transform()->SetPosition({0.0f, 8.0f, 0.0f});
         cam->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});  // looking down
         renderer->lightDirection = {0.0f, -1.0f, 0.0f};
@@ -227,7 +228,13 @@ protected:
     sw::MeshRenderer* floor = nullptr;
 };
 
-TEST_F(SceneLookTest, CastersDarkenTheFloorBelowThemUnlessTheyCastNone) {
+// The desktop's shadow map and the web edition's smaller one.
+class ShadowMapSizeTest : public SceneLookTest, public testing::WithParamInterface<int> {
+protected:
+    ShadowMapSizeTest() : SceneLookTest(GetParam()) {}
+};
+
+TEST_P(ShadowMapSizeTest, CastersDarkenTheFloorBelowThemUnlessTheyCastNone) {
     auto plain = std::make_shared<sw::Material>("Plain", "Standard");
     // Floating off the view centre: its shadow falls straight below it, partly beside the
     // box's own outline (the box is nearer the camera and looks larger and further out).
@@ -251,6 +258,9 @@ TEST_F(SceneLookTest, CastersDarkenTheFloorBelowThemUnlessTheyCastNone) {
     ASSERT_FALSE(png.empty());
     EXPECT_TRUE(Near(darkerSide(png), open.r, open.g, open.b, 3));
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneLook, ShadowMapSizeTest,
+                         testing::Values(sw::SceneRenderer::kDefaultShadowMapSize, 1024));
 
 TEST_F(SceneLookTest, PaintMarksShowInTheirColourUntilCleared) {
     sw::PaintTarget* target = floor->gameObject()->AddComponent<sw::PaintTarget>();

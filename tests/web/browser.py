@@ -124,13 +124,19 @@ class Page:
     def close(self):
         self.browser.send("Target.closeTarget", {"targetId": self.target})
 
+    def emulate_phone(self, width, height, ratio):
+        """A phone's viewport: its CSS size, device pixel ratio and touch screen."""
+        self.call("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": True})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
     def navigate(self, url):
         self.console = []
         self.call("Page.navigate", {"url": url})
 
-    def evaluate(self, expression):
+    def evaluate(self, expression, timeout=60):
         result = self.call("Runtime.evaluate", {"expression": expression,
-                                                "returnByValue": True})
+                                                "returnByValue": True}, timeout)
         return result.get("result", {}).get("value")
 
     def collect_console(self):
@@ -148,7 +154,10 @@ class Page:
         """Polls until the expression is truthy; its value, or None at the time limit."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression, max(1.0, deadline - time.monotonic()))
+            except TimeoutError:
+                continue  # a page busy past the time limit; its late reply is dropped
             if value:
                 self.collect_console()
                 return value

@@ -231,6 +231,19 @@ def main():
                   "the page neither scrolls nor zooms")
         home.close()  # its frames would slow the pages after it
 
+        # A phone (3 device pixels per CSS pixel): the canvas fills it, drawn at fewer pixels.
+        phone = chromium.new_page()
+        phone.emulate_phone(390, 844, 3)
+        phone.navigate(base)
+        if check(phone.wait_for("window.swHomeShownMs", 60) is not None,
+                 "the home screen is drawn on a phone"):
+            box = phone.evaluate("(c => [c.clientWidth, c.clientHeight, c.width, c.height])"
+                                 "(document.getElementById('canvas'))")
+            check(box[:2] == [390, 844] and box[2:] == box[:2],
+                  f"the canvas fills the phone's screen, one pixel per CSS pixel "
+                  f"({box[0]}x{box[1]} CSS, {box[2]}x{box[3]} pixels)")
+        phone.close()
+
         # The autopilot, twice from nothing with one seed.
         query = "?autoplay=3&seed=7&fast=1"
         first = chromium.new_page()

@@ -118,11 +118,11 @@ void ReportHomeOnce() {
 void PrintStats(const sw::WebApp& app) {
     const sw::FrameStats& s = app.stats();
     std::printf(
-        "web stats: %dx%d, frames %lld, interval ms median %.1f p99 %.1f, work ms median "
-        "%.2f p99 %.2f, draw calls mean %.1f, memory %.1f MiB (heap in use %.1f MiB)\n",
+        "web stats: %dx%d, frames %lld, interval ms median %.1f p95 %.1f p99 %.1f, work ms "
+        "median %.2f p99 %.2f, draw calls mean %.1f, memory %.1f MiB (heap in use %.1f MiB)\n",
         app.pixels().x, app.pixels().y, static_cast<long long>(s.frames()),
-        s.IntervalPercentileMs(50), s.IntervalPercentileMs(99), s.WorkPercentileMs(50),
-        s.WorkPercentileMs(99), s.meanDrawCalls(), sw::WebApp::MemoryMiB(),
+        s.IntervalPercentileMs(50), s.IntervalPercentileMs(95), s.IntervalPercentileMs(99),
+        s.WorkPercentileMs(50), s.WorkPercentileMs(99), s.meanDrawCalls(), sw::WebApp::MemoryMiB(),
         static_cast<double>(mallinfo().uordblks) / (1024.0 * 1024.0));
     std::fflush(stdout);
 }

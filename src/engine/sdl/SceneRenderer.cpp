@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kAddColor = "_ADDColor";
 constexpr const char* kGlossiness = "_Glossiness";
 constexpr const char* kMetallic = "_Metallic";
-constexpr int kShadowMapSize = 2048;
 constexpr int kShadowUnit = 0;
 constexpr int kMainTexUnit = 1;
 // Below this alpha a transparent colour or wash shows nothing.
@@ -81,7 +80,7 @@ uint64_t ContentsHash(const Mesh& m) {
 
 SceneRenderer::SceneRenderer() : instances_(GpuBuffer::Kind::Vertex, GpuBuffer::Usage::Stream) {}
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error, int shadowMapSize) {
     namespace s = scene_shaders;
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
     r->lit_ = ShaderProgram::Create("Lit", s::kLitVertex, s::kLitFragment, error);
@@ -90,7 +89,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     if (!r->depth_) return nullptr;
     r->sky_ = ShaderProgram::Create("Sky", s::kSkyVertex, s::kSkyFragment, error);
     if (!r->sky_) return nullptr;
-    r->shadowMap_ = ShadowMap::Create(kShadowMapSize, error);
+    r->shadowMap_ = ShadowMap::Create(shadowMapSize, error);
     if (!r->shadowMap_) return nullptr;
 
     ShaderProgram& lit = *r->lit_;
@@ -293,7 +292,7 @@ glm::mat4 SceneRenderer::LightViewProjection(const Camera& camera) {
     float radius = 0.0f;
     for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
     radius = std::ceil(radius);
-    shadowTexelWorld_ = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    shadowTexelWorld_ = 2.0f * radius / static_cast<float>(shadowMap_->size());
 
     const glm::vec3 dir = glm::normalize(lightDirection);
     const glm::vec3 lightUp = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -537,7 +536,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, bool world, glm::ivec2 pi
     lit.Set(litH_.lightViewProjection, lightViewProjection);
     lit.Set(litH_.shadowMap, kShadowUnit);
     lit.Set(litH_.shadowStrength, shadowed ? shadowStrength : 0.0f);
-    lit.Set(litH_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    lit.Set(litH_.shadowTexel, 1.0f / static_cast<float>(shadowMap_->size()));
     lit.Set(litH_.normalOffset, shadowTexelWorld_ * 4.0f);
     lit.Set(litH_.toLight, -glm::normalize(lightDirection));
     lit.Set(litH_.light, Rgb(lightColor));

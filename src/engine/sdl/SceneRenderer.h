@@ -65,8 +65,12 @@ public:
         int totalDrawCalls() const { return drawCalls + shadowDrawCalls + skyDrawCalls; }
     };
 
+    // Texels along a side of the shadow map; a slower GPU may take a smaller one.
+    static constexpr int kDefaultShadowMapSize = 2048;
+
     // Null, with the reason, when a shader or the shadow map does not build on this context.
-    static std::unique_ptr<SceneRenderer> Create(std::string& error);
+    static std::unique_ptr<SceneRenderer> Create(std::string& error,
+                                                 int shadowMapSize = kDefaultShadowMapSize);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -98,7 +98,7 @@ std::unique_ptr<WebApp> WebApp::Create(std::string& error) {
     emscripten_webgl_make_context_current(app->context_);
     Log::Info(std::string("WebGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    app->scene_ = SceneRenderer::Create(error);
+    app->scene_ = SceneRenderer::Create(error, kShadowMapSize);
     if (!app->scene_) return nullptr;
     app->ui_ = UiRenderer::Create(Font::kDefaultPath, error);
     if (!app->ui_) return nullptr;
@@ -137,7 +137,7 @@ double WebApp::MemoryMiB() {
 void WebApp::ApplySize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     const glm::ivec2 pixels(static_cast<int>(cssW * ratio + 0.5),
                             static_cast<int>(cssH * ratio + 0.5));
     const glm::vec2 css(static_cast<float>(cssW), static_cast<float>(cssH));
@@ -154,12 +154,12 @@ void WebApp::ApplySize() {
 int WebApp::Draw() {
     if (pixels_.x <= 0 || pixels_.y <= 0) return 0;
     scene_->Render(pixels_, SceneRenderer::Cameras::World);
-    int drawCalls = scene_->stats().drawCalls;
+    int drawCalls = scene_->stats().totalDrawCalls();
     ui_->Render(pixels_);
     drawCalls += ui_->stats().drawCalls;
     // Models shown on panels (the result's food list) stand over the UI.
     scene_->Render(pixels_, SceneRenderer::Cameras::Overlay);
-    return drawCalls + scene_->stats().drawCalls;
+    return drawCalls + scene_->stats().totalDrawCalls();
 }
 
 void WebApp::EndFrame(double frameStartMs, int drawCalls) {

@@ -20,8 +20,9 @@ class UiRenderer;
 
 // The game in a browser page: a WebGL 2 context on the page's canvas drawn by the same
 // scene and UI renderers as the desktop's, the canvas filling its box at the device's pixel
-// ratio, pointer and key input, sound, the device's language, and frames on the browser's
-// animation frame paced to the game's target rate (60 unless Application says otherwise).
+// ratio (at most kMaxPixelRatio), pointer and key input, sound, the device's language, and frames
+// on the browser's animation frame paced to the game's target rate (60 unless Application says
+// otherwise).
 class WebApp {
 public:
     static constexpr const char* kCanvas = "#canvas";
@@ -30,6 +31,12 @@ public:
     static constexpr int kDefaultFrameRate = 60;
     // Unpaced (a simulation as fast as the page goes), one frame in this many is drawn.
     static constexpr int kUnpacedDrawEvery = 8;
+    // Backing-store pixels per CSS pixel at most: a phone's panel (2-3 device pixels per CSS
+    // pixel) is stretched from fewer, as phone games render, so the GPU fills a quarter to a
+    // ninth of the pixels. The drag maps CSS to these pixels, so it steers as before.
+    static constexpr double kMaxPixelRatio = 1.0;
+    // A quarter of the desktop's shadow map texels (cleared and filled every frame).
+    static constexpr int kShadowMapSize = 1024;
 
     // Null, with the reason, when the browser has no WebGL 2 or the renderers fail.
     static std::unique_ptr<WebApp> Create(std::string& error);
