@@ -1,13 +1,57 @@
 #include "engine/platform/WalCheckpointer.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <utility>
+#include <vector>
 
 namespace sw {
 
+// A process that forks (the kill tests do) must not be copied half-way through a checkpoint
+// or with a checkpointer's lock held: the child would find SQLite's process-wide locks, or
+// the lock its first save takes, held by a thread it does not have, and hang. A fork waits
+// for checkpoints to leave SQLite and takes every checkpointer's lock; both sides then let go.
+namespace {
+
+struct ForkGuard {
+    std::mutex inSqlite;  // held while a checkpoint is inside SQLite
+    std::mutex registry;
+    std::vector<std::mutex*> locks;
+
+    static ForkGuard& Get() {
+        static ForkGuard* guard = [] {
+            auto* g = new ForkGuard;  // outlives every static destructor
+            pthread_atfork(&Prepare, &Release, &Release);
+            return g;
+        }();
+        return *guard;
+    }
+    static void Prepare() {
+        ForkGuard& g = Get();
+        g.registry.lock();
+        g.inSqlite.lock();
+        for (std::mutex* m : g.locks) m->lock();
+    }
+    static void Release() {
+        ForkGuard& g = Get();
+        for (std::mutex* m : g.locks) m->unlock();
+        g.inSqlite.unlock();
+        g.registry.unlock();
+    }
+};
+
+}  // namespace
+
 WalCheckpointer::WalCheckpointer(std::filesystem::path file, int thresholdPages)
-    : file_(std::move(file)), thresholdPages_(thresholdPages), thread_([this] { Run(); }) {}
+    : file_(std::move(file)), thresholdPages_(thresholdPages) {
+    ForkGuard& guard = ForkGuard::Get();
+    {
+        std::lock_guard lock(guard.registry);
+        guard.locks.push_back(&mutex_);
+    }
+    thread_ = std::thread([this] { Run(); });
+}
 
 WalCheckpointer::~WalCheckpointer() {
     {
@@ -16,6 +60,9 @@ WalCheckpointer::~WalCheckpointer() {
     }
     wake_.notify_one();
     thread_.join();
+    ForkGuard& guard = ForkGuard::Get();
+    std::lock_guard lock(guard.registry);
+    std::erase(guard.locks, &mutex_);
 }
 
 bool WalCheckpointer::Due() const {
@@ -59,9 +106,14 @@ void WalCheckpointer::Run() {
         requested_ = false;
         // Commits made during the last checkpoint asked again; it may have copied them.
         if (!std::exchange(forced_, false) && !Due()) continue;
+        // Never both locks at once: a fork takes them in the other order.
         lock.unlock();
         std::string error;
-        bool ok = Checkpoint(db, error);
+        bool ok = false;
+        {
+            std::lock_guard inSqlite(ForkGuard::Get().inSqlite);
+            ok = Checkpoint(db, error);
+        }
         lock.lock();
         if (ok)
             completed_.fetch_add(1);
@@ -69,6 +121,7 @@ void WalCheckpointer::Run() {
             error_ = "WAL checkpoint of " + file_.string() + " failed: " + error;
     }
     lock.unlock();
+    std::lock_guard inSqlite(ForkGuard::Get().inSqlite);
     sqlite3_close_v2(db);
 }
 
