@@ -6,9 +6,8 @@
 #include <ctime>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "AllocationCounter.h"
+#include "BenchCourse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -26,14 +25,7 @@
 // machine's waits for a core are not the frame's); wall_* are the same in wall time.
 namespace {
 
-// Bullet allocates through its own hook, not operator new: count those too.
-[[maybe_unused]] const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom([](size_t size) { return ::operator new(size); },
-                            [](void* p) { ::operator delete(p); });
-    return true;
-}();
-
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = bench::kFrameStep;
 constexpr int kFrames = 3600;
 constexpr int kWarmUp = 30;
 constexpr int kWaypoints = 200;
@@ -51,14 +43,6 @@ struct Pickup : sw::Component {
     void OnTriggerEnter(sw::Collider&) override {
         ++*picked;
         GetComponent<sw::SphereCollider>()->SetEnabled(false);
-    }
-};
-
-struct Spin : sw::Component {
-    float angle = 0.0f;
-    void Update() override {
-        angle += 90.0f * sw::Time::deltaTime();
-        transform()->SetLocalEulerAngles({0, angle, 0});
     }
 };
 
@@ -124,20 +108,12 @@ Course BuildCourse(int stackSize) {
     for (int i = 0; i + 1 < kWaypoints; ++i) {
         const glm::vec3 a = Waypoint(i);
         const glm::vec3 b = Waypoint(i + 1);
-        sw::GameObject* ground = sw::GameObject::Create("Ground");
-        ground->transform()->SetPosition((a + b) * 0.5f - glm::vec3(0, 0.5f, 0));
-        ground->AddComponent<sw::BoxCollider>()->size = {12.0f, 1.0f, kSpacing};
+        bench::AddGround((a + b) * 0.5f - glm::vec3(0, 0.5f, 0), {12.0f, 1.0f, kSpacing});
     }
     sw::GameObject* foodRoot = sw::GameObject::Create("FoodRoot");
     for (int i = 0; i < 150; ++i) {
-        sw::GameObject* food = sw::GameObject::Create("Food", foodRoot->transform());
-        const glm::vec3 at = Waypoint(4 + i);
-        food->transform()->SetPosition(at + glm::vec3((i % 3 - 1) * 0.4f, 0.5f, 0.0f));
-        auto* sphere = food->AddComponent<sw::SphereCollider>();
-        sphere->radius = 0.3f;
-        sphere->isTrigger = true;
-        food->AddComponent<Spin>();
-        food->AddComponent<Pickup>()->picked = &course.picked;
+        const glm::vec3 at = Waypoint(4 + i) + glm::vec3((i % 3 - 1) * 0.4f, 0.5f, 0.0f);
+        bench::AddFood(at, foodRoot->transform())->AddComponent<Pickup>()->picked = &course.picked;
     }
     for (int i = 0; i < 20; ++i) {
         sw::GameObject* box = sw::GameObject::Create("Box");
@@ -149,19 +125,10 @@ Course BuildCourse(int stackSize) {
         course.boxes.push_back(rb);
     }
 
-    sw::GameObject* player = sw::GameObject::Create("Player");
-    player->transform()->SetPosition({0, 0.1f, 0});
-    auto* cc = player->AddComponent<sw::CharacterController>();
-    cc->center = {0, 0.5f, 0};
-    cc->radius = 0.3f;
-    cc->height = 1.0f;
+    sw::CharacterController* cc = bench::AddPlayer({0, 0.1f, 0});
+    sw::GameObject* player = cc->gameObject();
     course.runner = player->AddComponent<Runner>();
     course.runner->cc = cc;
-    sw::GameObject* hit = sw::GameObject::Create("HitArea", player->transform());
-    hit->transform()->SetLocalPosition({0, 0.5f, 0});
-    auto* area = hit->AddComponent<sw::SphereCollider>();
-    area->radius = 0.5f;
-    area->isTrigger = true;
 
     // The stack lives in its own root, as the game's does, each item at the top of the last.
     sw::GameObject* stackRoot = sw::GameObject::Create("StackRoot");
