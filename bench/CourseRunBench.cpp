@@ -162,12 +162,19 @@ void BM_CourseRun(benchmark::State& state) {
     std::vector<double> wall(kFrames);
     std::vector<double> stack(kFrames);
     std::vector<uint64_t> allocs(kFrames);
+    std::vector<double> physics(kFrames);
     int picked = 0;
     int asleep = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<sw::Engine>();
+        // Hooks of a phase run in the order added: these two bracket the world's step.
+        double physicsStart = 0.0;
+        double physicsMicros = 0.0;
+        engine->AddHook(sw::FramePhase::Physics, [&] { physicsStart = ThreadMicros(); });
         Course course = BuildCourse(stackSize);
+        engine->AddHook(sw::FramePhase::Physics,
+                        [&] { physicsMicros = ThreadMicros() - physicsStart; });
         state.ResumeTiming();
         for (int f = 0; f < kFrames; ++f) {
             if (f == kDropFrame)
@@ -188,6 +195,7 @@ void BM_CourseRun(benchmark::State& state) {
                                                .count();
             allocs[static_cast<size_t>(f)] = bench::AllocationCount() - before;
             stack[static_cast<size_t>(f)] = course.runner->stackSeconds * 1e9;
+            physics[static_cast<size_t>(f)] = physicsMicros;
         }
         state.PauseTiming();
         picked = course.picked;
@@ -207,7 +215,15 @@ void BM_CourseRun(benchmark::State& state) {
     state.counters["wall_median_us"] = Percentile(wallTimed, 0.5);
     state.counters["wall_p99_us"] = Percentile(wallTimed, 0.99);
     state.counters["wall_worst_us"] = *std::max_element(wallTimed.begin(), wallTimed.end());
-    state.counters["worst/median"] = *std::max_element(timed.begin(), timed.end()) / median;
+    const auto worst = std::max_element(timed.begin(), timed.end());
+    state.counters["worst/median"] = *worst / median;
+    // Where the worst frame is and how much of it the physics step took: hitches are found
+    // by these, not by the totals.
+    const auto worstFrame = static_cast<size_t>(worst - timed.begin()) + kWarmUp;
+    state.counters["worst_at"] = static_cast<double>(worstFrame);
+    state.counters["worst_physics_us"] = physics[worstFrame];
+    state.counters["physics_median_us"] =
+        Percentile(std::vector<double>(physics.begin() + kWarmUp, physics.end()), 0.5);
     uint64_t total = 0;
     uint64_t most = 0;
     int framesAllocating = 0;

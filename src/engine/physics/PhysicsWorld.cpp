@@ -43,7 +43,10 @@ class PhysicsWorld::DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {
+        // Fast bodies' speculative contacts, listed per step (see Solver).
+        m_predictiveManifolds.reserve(64);
+    }
 
     void updateAabbs() override {
         for (const Body& b : owner_.bodies_)
@@ -63,6 +66,22 @@ public:
     }
 };
 
+// The solver's per-step pools grow by doubling the first time a step meets more bodies or
+// contact points than ever before, which lands in the frame where bodies first come to rest:
+// give them room for a busy scene up front.
+class PhysicsWorld::Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        constexpr int kBodies = 128;
+        constexpr int kContactPoints = 512;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContactPoints);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContactPoints);
+        m_orderTmpConstraintPool.reserve(kContactPoints);
+        m_orderFrictionConstraintPool.reserve(kContactPoints);
+    }
+};
+
 PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : layerMasks_) m = kAllLayers;
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -72,7 +91,7 @@ PhysicsWorld::PhysicsWorld() {
             return static_cast<const PhysicsWorld*>(self)->Quiet(o.getUserIndex2());
         },
         this);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<Solver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(),
                                              solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));

@@ -115,6 +115,7 @@ private:
     class OverlapFilter;
     class DynamicsWorld;
     class Dispatcher;
+    class Solver;
     struct SweepCallback;
     class QuietSkip;
     enum class Binding : uint8_t;
