@@ -246,3 +246,49 @@ void BM_CourseRun(benchmark::State& state) {
 BENCHMARK(BM_CourseRun)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+namespace {
+
+// The follow-and-tilt rule's own arithmetic on plain values, with no transforms: the floor
+// for BM_CourseRun's stack_ns/item. Each item reads the one below as just updated, so the
+// items form one chain of dependent square roots and divisions.
+struct PlainItem {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float height = 0.1f;
+};
+
+void PlainFollow(PlainItem& self, const PlainItem& below) {
+    constexpr float kPosPow = 0.5f;
+    constexpr float kRotPow = 0.3f;
+    const glm::vec3 upper = below.position + below.rotation * glm::vec3(0.0f, below.height, 0.0f);
+    self.position += (upper - self.position) * kPosPow;
+    const glm::vec3 d = self.position - below.position;
+    if (glm::dot(d, d) < 0.001f) return;
+    const glm::vec3 n = glm::normalize(d);
+    const glm::vec3 u = self.rotation * glm::vec3(0, 1, 0);
+    const glm::vec3 up = glm::normalize(u + (n - u) * kRotPow);
+    const glm::vec3 f = glm::normalize(below.rotation * glm::vec3(0, 0, 1));
+    const glm::vec3 r = glm::normalize(glm::cross(up, f));
+    self.rotation = glm::normalize(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
+}
+
+void BM_StackRuleFloor(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::vector<PlainItem> stack(n + 1);
+    for (size_t i = 0; i < stack.size(); ++i)
+        stack[i].position = {0.0f, 0.2f + 0.1f * static_cast<float>(i), 0.0f};
+    float along = 0.0f;
+    for (auto _ : state) {
+        along += 0.1f;
+        stack[0].position = Waypoint(static_cast<int>(along) % kWaypoints);
+        for (size_t k = 1; k < stack.size(); ++k) PlainFollow(stack[k], stack[k - 1]);
+        benchmark::DoNotOptimize(stack.back());
+    }
+    state.counters["ns/item"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StackRuleFloor)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
