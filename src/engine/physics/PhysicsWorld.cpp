@@ -84,7 +84,13 @@ public:
 
 PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : layerMasks_) m = kAllLayers;
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and pair algorithms are written through when made,
+    // so their size is resident memory; a course meets a few hundred pairs at most, and past
+    // a pool's end Bullet allocates the rest one by one.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<PartitionedBroadphase>(
         [](const void* self, const btCollisionObject& o) {
