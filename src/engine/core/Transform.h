@@ -132,8 +132,8 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint8_t state_ = kPlacementStale | kMatrixStale;
     bool reported_ = false;
-    Listener* listener_ = nullptr;
     int32_t listenerToken_ = -1;
+    Listener* listener_ = nullptr;
 };
 
 glm::quat EulerToQuat(const glm::vec3& degrees);
