@@ -145,10 +145,15 @@ void Player::SetUpLayers() {
     sw::Physics::IgnoreLayerCollision(kFoodLayer, kFoodLayer);
     // Stacked items hear only traps and hiders; their triggers sweep the ground every step.
     sw::Physics::IgnoreLayerCollision(kFoodLayer, kGroundLayer);
+    // Items move to a layer of their own once stacked: what they met on the food layer
+    // except the runner, who takes only items that ride nothing yet.
+    for (const int other :
+         {runner, kFoodLayer, Food::kStackedLayer, kGroundLayer, kPhysicsFoodLayer})
+        sw::Physics::IgnoreLayerCollision(Food::kStackedLayer, other);
     // Paintable copies meet only what paints them (paint sources keep to layers of their
     // own): a mesh trigger against the ground or its neighbours costs every frame.
-    for (const int other :
-         {kCourseLayer, kGroundLayer, runner, kFoodLayer, kPaintLayer, kPhysicsFoodLayer})
+    for (const int other : {kCourseLayer, kGroundLayer, runner, kFoodLayer, Food::kStackedLayer,
+                            kPaintLayer, kPhysicsFoodLayer})
         sw::Physics::IgnoreLayerCollision(kPaintLayer, other);
 }
 
