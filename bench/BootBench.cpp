@@ -98,6 +98,42 @@ void BM_BootToPreparedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BootToPreparedLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The booted game of BM_BootToPreparedLevel with every other course scene of the build list
+// loaded next to it, as if one bank named them all; the counter is the process's peak
+// resident memory (run alone: the peak is the process's). The extra courses' roots register
+// with the stage loader's last record; nothing is played afterwards.
+void BM_EveryCourseLoadedPeakMemory(benchmark::State& state) {
+    sw::Log::SetConsoleEnabled(false);
+    int loaded = 0;
+    for (auto _ : state) {
+        TempPrefs prefs;
+        sw::Engine engine;
+        engine.scenes().LoadBuildList();
+        engine.scenes().LoadScene("Loading");
+        engine.Step(kStep);
+        LoadingScene* loader = engine.scenes().FindObjectOfType<LoadingScene>();
+        loader->StopAllCoroutines();
+        loader->StartCoroutine(loader->_InitCheck());
+        GameManager* game = nullptr;
+        while (!(game && game->IsReady())) {
+            engine.Step(kStep);
+            game = engine.scenes().FindObjectOfType<GameManager>();
+        }
+        loaded = 0;
+        for (const std::string& name : engine.scenes().buildList()) {
+            if (name.rfind("Stage", 0) != 0) continue;
+            if (!engine.scenes().GetSceneByName(name))
+                engine.scenes().LoadScene(name, sw::LoadSceneMode::Additive);
+            ++loaded;
+        }
+        engine.Step(kStep);
+    }
+    state.counters["courseScenes"] = loaded;
+    state.counters["peakMiB"] = PeakResidentMiB();
+    sw::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_EveryCourseLoadedPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The headless game autoplayed through 5 cleared levels (results, roulettes and bonus offers
 // included) on stage-order bank range(0); the counter is the process's peak
 // resident memory afterwards. The game stops early when a level fails 10 attempts in a row.

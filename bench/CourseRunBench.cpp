@@ -6,9 +6,8 @@
 #include <ctime>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "AllocationCounter.h"
+#include "BenchCourse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -26,14 +25,7 @@
 // machine's waits for a core are not the frame's); wall_* are the same in wall time.
 namespace {
 
-// Bullet allocates through its own hook, not operator new: count those too.
-[[maybe_unused]] const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom([](size_t size) { return ::operator new(size); },
-                            [](void* p) { ::operator delete(p); });
-    return true;
-}();
-
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = bench::kFrameStep;
 constexpr int kFrames = 3600;
 constexpr int kWarmUp = 30;
 constexpr int kWaypoints = 200;
@@ -51,14 +43,6 @@ struct Pickup : sw::Component {
     void OnTriggerEnter(sw::Collider&) override {
         ++*picked;
         GetComponent<sw::SphereCollider>()->SetEnabled(false);
-    }
-};
-
-struct Spin : sw::Component {
-    float angle = 0.0f;
-    void Update() override {
-        angle += 90.0f * sw::Time::deltaTime();
-        transform()->SetLocalEulerAngles({0, angle, 0});
     }
 };
 
@@ -124,20 +108,12 @@ Course BuildCourse(int stackSize) {
     for (int i = 0; i + 1 < kWaypoints; ++i) {
         const glm::vec3 a = Waypoint(i);
         const glm::vec3 b = Waypoint(i + 1);
-        sw::GameObject* ground = sw::GameObject::Create("Ground");
-        ground->transform()->SetPosition((a + b) * 0.5f - glm::vec3(0, 0.5f, 0));
-        ground->AddComponent<sw::BoxCollider>()->size = {12.0f, 1.0f, kSpacing};
+        bench::AddGround((a + b) * 0.5f - glm::vec3(0, 0.5f, 0), {12.0f, 1.0f, kSpacing});
     }
     sw::GameObject* foodRoot = sw::GameObject::Create("FoodRoot");
     for (int i = 0; i < 150; ++i) {
-        sw::GameObject* food = sw::GameObject::Create("Food", foodRoot->transform());
-        const glm::vec3 at = Waypoint(4 + i);
-        food->transform()->SetPosition(at + glm::vec3((i % 3 - 1) * 0.4f, 0.5f, 0.0f));
-        auto* sphere = food->AddComponent<sw::SphereCollider>();
-        sphere->radius = 0.3f;
-        sphere->isTrigger = true;
-        food->AddComponent<Spin>();
-        food->AddComponent<Pickup>()->picked = &course.picked;
+        const glm::vec3 at = Waypoint(4 + i) + glm::vec3((i % 3 - 1) * 0.4f, 0.5f, 0.0f);
+        bench::AddFood(at, foodRoot->transform())->AddComponent<Pickup>()->picked = &course.picked;
     }
     for (int i = 0; i < 20; ++i) {
         sw::GameObject* box = sw::GameObject::Create("Box");
@@ -149,19 +125,10 @@ Course BuildCourse(int stackSize) {
         course.boxes.push_back(rb);
     }
 
-    sw::GameObject* player = sw::GameObject::Create("Player");
-    player->transform()->SetPosition({0, 0.1f, 0});
-    auto* cc = player->AddComponent<sw::CharacterController>();
-    cc->center = {0, 0.5f, 0};
-    cc->radius = 0.3f;
-    cc->height = 1.0f;
+    sw::CharacterController* cc = bench::AddPlayer({0, 0.1f, 0});
+    sw::GameObject* player = cc->gameObject();
     course.runner = player->AddComponent<Runner>();
     course.runner->cc = cc;
-    sw::GameObject* hit = sw::GameObject::Create("HitArea", player->transform());
-    hit->transform()->SetLocalPosition({0, 0.5f, 0});
-    auto* area = hit->AddComponent<sw::SphereCollider>();
-    area->radius = 0.5f;
-    area->isTrigger = true;
 
     // The stack lives in its own root, as the game's does, each item at the top of the last.
     sw::GameObject* stackRoot = sw::GameObject::Create("StackRoot");
@@ -195,12 +162,19 @@ void BM_CourseRun(benchmark::State& state) {
     std::vector<double> wall(kFrames);
     std::vector<double> stack(kFrames);
     std::vector<uint64_t> allocs(kFrames);
+    std::vector<double> physics(kFrames);
     int picked = 0;
     int asleep = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<sw::Engine>();
+        // Hooks of a phase run in the order added: these two bracket the world's step.
+        double physicsStart = 0.0;
+        double physicsMicros = 0.0;
+        engine->AddHook(sw::FramePhase::Physics, [&] { physicsStart = ThreadMicros(); });
         Course course = BuildCourse(stackSize);
+        engine->AddHook(sw::FramePhase::Physics,
+                        [&] { physicsMicros = ThreadMicros() - physicsStart; });
         state.ResumeTiming();
         for (int f = 0; f < kFrames; ++f) {
             if (f == kDropFrame)
@@ -221,6 +195,7 @@ void BM_CourseRun(benchmark::State& state) {
                                                .count();
             allocs[static_cast<size_t>(f)] = bench::AllocationCount() - before;
             stack[static_cast<size_t>(f)] = course.runner->stackSeconds * 1e9;
+            physics[static_cast<size_t>(f)] = physicsMicros;
         }
         state.PauseTiming();
         picked = course.picked;
@@ -240,7 +215,15 @@ void BM_CourseRun(benchmark::State& state) {
     state.counters["wall_median_us"] = Percentile(wallTimed, 0.5);
     state.counters["wall_p99_us"] = Percentile(wallTimed, 0.99);
     state.counters["wall_worst_us"] = *std::max_element(wallTimed.begin(), wallTimed.end());
-    state.counters["worst/median"] = *std::max_element(timed.begin(), timed.end()) / median;
+    const auto worst = std::max_element(timed.begin(), timed.end());
+    state.counters["worst/median"] = *worst / median;
+    // Where the worst frame is and how much of it the physics step took: hitches are found
+    // by these, not by the totals.
+    const auto worstFrame = static_cast<size_t>(worst - timed.begin()) + kWarmUp;
+    state.counters["worst_at"] = static_cast<double>(worstFrame);
+    state.counters["worst_physics_us"] = physics[worstFrame];
+    state.counters["physics_median_us"] =
+        Percentile(std::vector<double>(physics.begin() + kWarmUp, physics.end()), 0.5);
     uint64_t total = 0;
     uint64_t most = 0;
     int framesAllocating = 0;
@@ -261,5 +244,51 @@ void BM_CourseRun(benchmark::State& state) {
     state.counters["asleep"] = asleep;
 }
 BENCHMARK(BM_CourseRun)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// The follow-and-tilt rule's own arithmetic on plain values, with no transforms: the floor
+// for BM_CourseRun's stack_ns/item. Each item reads the one below as just updated, so the
+// items form one chain of dependent square roots and divisions.
+struct PlainItem {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float height = 0.1f;
+};
+
+void PlainFollow(PlainItem& self, const PlainItem& below) {
+    constexpr float kPosPow = 0.5f;
+    constexpr float kRotPow = 0.3f;
+    const glm::vec3 upper = below.position + below.rotation * glm::vec3(0.0f, below.height, 0.0f);
+    self.position += (upper - self.position) * kPosPow;
+    const glm::vec3 d = self.position - below.position;
+    if (glm::dot(d, d) < 0.001f) return;
+    const glm::vec3 n = glm::normalize(d);
+    const glm::vec3 u = self.rotation * glm::vec3(0, 1, 0);
+    const glm::vec3 up = glm::normalize(u + (n - u) * kRotPow);
+    const glm::vec3 f = glm::normalize(below.rotation * glm::vec3(0, 0, 1));
+    const glm::vec3 r = glm::normalize(glm::cross(up, f));
+    self.rotation = glm::normalize(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
+}
+
+void BM_StackRuleFloor(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::vector<PlainItem> stack(n + 1);
+    for (size_t i = 0; i < stack.size(); ++i)
+        stack[i].position = {0.0f, 0.2f + 0.1f * static_cast<float>(i), 0.0f};
+    float along = 0.0f;
+    for (auto _ : state) {
+        along += 0.1f;
+        stack[0].position = Waypoint(static_cast<int>(along) % kWaypoints);
+        for (size_t k = 1; k < stack.size(); ++k) PlainFollow(stack[k], stack[k - 1]);
+        benchmark::DoNotOptimize(stack.back());
+    }
+    state.counters["ns/item"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StackRuleFloor)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

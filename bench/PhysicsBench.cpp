@@ -3,9 +3,8 @@
 #include <chrono>
 #include <cmath>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "AllocationCounter.h"
+#include "BenchCourse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -17,29 +16,12 @@
 
 namespace {
 
-// Bullet allocates through its own hook, not operator new: route it there so the
-// allocation counter sees Bullet's allocations too. Set before any Bullet object exists.
-[[maybe_unused]] const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom([](size_t size) { return ::operator new(size); },
-                            [](void* p) { ::operator delete(p); });
-    return true;
-}();
-
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = bench::kFrameStep;
 constexpr float kCourseLength = 150.0f;
 
 struct Counter : sw::Component {
     int enters = 0;
     void OnTriggerEnter(sw::Collider&) override { ++enters; }
-};
-
-// Pickups turn in place, as on the course.
-struct Spin : sw::Component {
-    float angle = 0.0f;
-    void Update() override {
-        angle += 90.0f * sw::Time::deltaTime();
-        transform()->SetLocalEulerAngles({0, angle, 0});
-    }
 };
 
 // The runner: forward at a constant speed, weaving sideways, under the game's own gravity;
@@ -79,24 +61,20 @@ struct Dropper : sw::Component {
 };
 
 void BuildCourse() {
-    sw::GameObject* ground = sw::GameObject::Create("Ground");
-    ground->transform()->SetPosition({0, -0.5f, kCourseLength * 0.5f});
-    ground->AddComponent<sw::BoxCollider>()->size = {20, 1, kCourseLength + 20};
+    bench::AddGround({0, -0.5f, kCourseLength * 0.5f}, {20, 1, kCourseLength + 20});
 
     for (int i = 0; i < 150; ++i) {
         const float z = 2.0f + static_cast<float>(i);
         const float x = static_cast<float>(i % 5) - 2.0f;
-        sw::GameObject* go = sw::GameObject::Create(i % 3 == 2 ? "Gate" : "Food");
-        go->transform()->SetPosition({x, 0.5f, z});
+        sw::GameObject* go = nullptr;
         if (i % 3 == 2) {
+            go = sw::GameObject::Create("Gate");
+            go->transform()->SetPosition({x, 0.5f, z});
             auto* box = go->AddComponent<sw::BoxCollider>();
             box->size = {1, 1, 0.2f};
             box->isTrigger = true;
         } else {
-            auto* sphere = go->AddComponent<sw::SphereCollider>();
-            sphere->radius = 0.3f;
-            sphere->isTrigger = true;
-            go->AddComponent<Spin>();
+            go = bench::AddFood({x, 0.5f, z});
         }
         go->AddComponent<Counter>();
     }
@@ -116,19 +94,9 @@ void BuildCourse() {
         dropper->frame = i * 7;
     }
 
-    sw::GameObject* player = sw::GameObject::Create("Player");
-    player->transform()->SetPosition({0, 0.1f, 0});
-    auto* cc = player->AddComponent<sw::CharacterController>();
-    cc->center = {0, 0.5f, 0};
-    cc->radius = 0.3f;
-    cc->height = 1.0f;
-    player->AddComponent<Runner>()->cc = cc;
-    player->AddComponent<Counter>();
-    sw::GameObject* hit = sw::GameObject::Create("HitArea", player->transform());
-    hit->transform()->SetLocalPosition({0, 0.5f, 0});
-    auto* area = hit->AddComponent<sw::SphereCollider>();
-    area->radius = 0.5f;
-    area->isTrigger = true;
+    sw::CharacterController* cc = bench::AddPlayer({0, 0.1f, 0});
+    cc->gameObject()->AddComponent<Runner>()->cc = cc;
+    cc->gameObject()->AddComponent<Counter>();
 }
 
 // One frame of the course: 150 triggers, 20 rigid bodies and the running character, with

@@ -27,6 +27,8 @@ HALF_WIDTH = 5.0  # edge lines 5 units either side of the centre line
 GROUND_THICKNESS = 1.0
 GROUND = "Stage/Ground"
 GROUND_ALT = "Stage/GroundAlt"
+# The ground's own layer: the runner's stacked items ignore it (see Player::SetUpLayers).
+GROUND_LAYER = 12
 # Food point height above the ground: food templates stand on their origin.
 FOOD_Y = 0.0
 
@@ -55,6 +57,7 @@ def vec(*xs):
 def ground(name, center, size, material=GROUND, rotation=None):
     obj = {
         "name": name,
+        "layer": GROUND_LAYER,
         "position": vec(*center),
         "components": [
             {"type": "BoxCollider", "size": vec(*size)},

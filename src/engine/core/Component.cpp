@@ -48,7 +48,16 @@ void Component::AddLifetimeCallback(std::function<void()> callback) {
         if (callback) callback();
         return;
     }
-    lifetimeCallbacks_.push_back(std::move(callback));
+    if (!lifetimeCallbacks_)
+        lifetimeCallbacks_ = std::make_unique<std::vector<std::function<void()>>>();
+    lifetimeCallbacks_->push_back(std::move(callback));
+}
+
+void Component::RunLifetimeCallbacks() {
+    if (!lifetimeCallbacks_) return;
+    for (auto& cb : *lifetimeCallbacks_)
+        if (cb) cb();
+    lifetimeCallbacks_.reset();
 }
 
 }  // namespace sw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -74,18 +75,23 @@ private:
     friend class Engine;
 
     void SetLive(bool live);
+    // Runs and forgets the lifetime callbacks (at destruction).
+    void RunLifetimeCallbacks();
 
+    // First, so it fills the padding at the end of Object's fields.
+    int32_t startIndex_ = -1;
     GameObject* gameObject_ = nullptr;
     ComponentHooks hooks_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable not since
-    int32_t startIndex_ = -1;
     bool destroyed_ = false;
     int32_t updateIndex_ = -1;
     int32_t lateUpdateIndex_ = -1;
-    std::vector<std::function<void()>> lifetimeCallbacks_;
+    // Few components have any, and a scene holds a great many components: allocated on first
+    // use.
+    std::unique_ptr<std::vector<std::function<void()>>> lifetimeCallbacks_;
 };
 
 template <typename T>

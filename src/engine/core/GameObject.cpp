@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,21 @@
 
 namespace sw {
 
+namespace {
+// Entries never move or go: objects keep pointers to them.
+const std::string* InternTag(std::string tag) {
+    static std::unordered_set<std::string> tags;
+    return &*tags.insert(std::move(tag)).first;
+}
+}  // namespace
+
+void GameObject::SetTag(std::string tag) {
+    tag_ = InternTag(std::move(tag));
+}
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    static const std::string* const untagged = InternTag("Untagged");
+    tag_ = untagged;
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
@@ -156,9 +171,7 @@ void GameObject::RunDestroyHooks(GameObject* object) {
         c->destroyRequested_ = true;
         Engine::Current().OnComponentDestroyed(c);
         if (c->awoken_ && c != object->transform_) c->OnDestroy();
-        for (auto& cb : c->lifetimeCallbacks_)
-            if (cb) cb();
-        c->lifetimeCallbacks_.clear();
+        c->RunLifetimeCallbacks();
     }
     for (size_t i = 0; i < object->children_.size(); ++i)
         RunDestroyHooks(object->children_[i].get());
@@ -186,9 +199,7 @@ void GameObject::DestroyComponentNow(Component* c) {
     c->destroyRequested_ = true;
     Engine::Current().OnComponentDestroyed(c);
     if (c->awoken_) c->OnDestroy();
-    for (auto& cb : c->lifetimeCallbacks_)
-        if (cb) cb();
-    c->lifetimeCallbacks_.clear();
+    c->RunLifetimeCallbacks();
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

@@ -2,7 +2,8 @@
 
 namespace sw {
 
-std::vector<Object::Slot> Object::slots_;
+std::vector<std::unique_ptr<Object::Slot[]>> Object::chunks_;
+uint32_t Object::slotCount_ = 0;
 std::vector<uint32_t> Object::freeSlots_;
 
 Object::Object() {
@@ -10,16 +11,17 @@ Object::Object() {
         slot_ = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot_ = static_cast<uint32_t>(slots_.size());
-        slots_.push_back({});
+        slot_ = slotCount_++;
+        if ((slot_ >> kChunkBits) == chunks_.size())
+            chunks_.push_back(std::make_unique<Slot[]>(size_t{1} << kChunkBits));
     }
-    Slot& s = slots_[slot_];
+    Slot& s = SlotAt(slot_);
     s.object = this;
     generation_ = s.generation;
 }
 
 Object::~Object() {
-    Slot& s = slots_[slot_];
+    Slot& s = SlotAt(slot_);
     s.object = nullptr;
     ++s.generation;
     freeSlots_.push_back(slot_);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,12 +29,12 @@ public:
         uint32_t generation = 0;
     };
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        if (slot >= slots_.size()) return nullptr;
-        const Slot& s = slots_[slot];
+        if (slot >= slotCount_) return nullptr;
+        const Slot& s = SlotAt(slot);
         return s.generation == generation ? s.object : nullptr;
     }
     // Objects alive now, for leak checks.
-    static size_t LiveCount() { return slots_.size() - freeSlots_.size(); }
+    static size_t LiveCount() { return slotCount_ - freeSlots_.size(); }
 
 protected:
     bool destroyRequested_ = false;
@@ -41,9 +42,18 @@ protected:
     friend class GameObject;
 
 private:
+    // The table grows in fixed chunks: one array doubling past a few hundred thousand objects
+    // (every course of the catalogue loaded) would hold both copies at once and leave up to
+    // half of the larger one unused.
+    static constexpr uint32_t kChunkBits = 12;
+    static Slot& SlotAt(uint32_t slot) {
+        return chunks_[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)];
+    }
+
     uint32_t slot_;
     uint32_t generation_;
-    static std::vector<Slot> slots_;
+    static std::vector<std::unique_ptr<Slot[]>> chunks_;
+    static uint32_t slotCount_;
     static std::vector<uint32_t> freeSlots_;
 };
 

@@ -155,7 +155,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
     SetLocalRotation(EulerToQuat(d));
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
+void Transform::UpdateMatrix() const {
     EnsurePlacement();
     if (state_ & kMatrixStale) {
         // Translation * rotation * scale, written out.
@@ -166,29 +166,24 @@ const glm::mat4& Transform::localToWorldMatrix() const {
         world_ = WorldIsLocal() ? local : parent()->localToWorldMatrix() * local;
         state_ &= static_cast<uint8_t>(~kMatrixStale);
     }
-    return world_;
-}
-
-glm::vec3 Transform::position() const {
-    EnsurePlacement();
-    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
     if (WorldIsLocal()) {
-        SetLocalPosition(p);
+        localPosition_ = p;
+        UpdatedInPlace();
         return;
     }
     SetLocalPosition(glm::vec3(glm::inverse(parent()->localToWorldMatrix()) * glm::vec4(p, 1.0f)));
 }
 
-glm::quat Transform::rotation() const {
-    EnsurePlacement();
-    return worldRotation_;
-}
-
 void Transform::SetRotation(const glm::quat& q) {
-    SetLocalRotation(WorldIsLocal() ? q : glm::inverse(parent()->rotation()) * q);
+    if (WorldIsLocal()) {
+        localRotation_ = glm::normalize(q);
+        UpdatedInPlace();
+        return;
+    }
+    SetLocalRotation(glm::inverse(parent()->rotation()) * q);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -207,10 +202,6 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
-}
-
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {

@@ -29,10 +29,16 @@ public:
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    // World placement.
-    glm::vec3 position() const;
+    // World placement (the cached values, brought up to date when stale).
+    glm::vec3 position() const {
+        if (state_ & kPlacementStale) EnsurePlacement();
+        return worldPosition_;
+    }
     void SetPosition(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (state_ & kPlacementStale) EnsurePlacement();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
@@ -43,10 +49,15 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {
+        if (state_ & (kPlacementStale | kMatrixStale)) UpdateMatrix();
+        return world_;
+    }
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const {
+        return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+    }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
@@ -108,6 +119,7 @@ private:
     void UpdatedInPlace();
     bool LocalIsIdentity() const;
     void EnsurePlacement() const;
+    void UpdateMatrix() const;
     // World equals local: no parent, or an identity one.
     bool WorldIsLocal() const;
     void Report();
@@ -120,8 +132,8 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint8_t state_ = kPlacementStale | kMatrixStale;
     bool reported_ = false;
-    Listener* listener_ = nullptr;
     int32_t listenerToken_ = -1;
+    Listener* listener_ = nullptr;
 };
 
 glm::quat EulerToQuat(const glm::vec3& degrees);

@@ -12,7 +12,7 @@ namespace sw {
 
 using namespace physics_detail;
 
-void PhysicsWorld::Impl::OnBodyEnabled(Rigidbody& rb) {
+void PhysicsWorld::OnBodyEnabled(Rigidbody& rb) {
     if (rb.slot_ < 0) {
         int32_t slot;
         if (!freeBodies_.empty()) {
@@ -24,7 +24,7 @@ void PhysicsWorld::Impl::OnBodyEnabled(Rigidbody& rb) {
         }
         bodies_[static_cast<size_t>(slot)] = Body{};
         bodies_[static_cast<size_t>(slot)].rb = &rb;
-        rb.world_ = &owner_;
+        rb.world_ = this;
         rb.slot_ = slot;
         const int32_t w = WatchTransform(*rb.transform());
         bodies_[static_cast<size_t>(slot)].watch = w;
@@ -38,7 +38,7 @@ void PhysicsWorld::Impl::OnBodyEnabled(Rigidbody& rb) {
     AddMover(rb.gameObject(), &rb);
 }
 
-void PhysicsWorld::Impl::OnBodyDisabled(Rigidbody& rb) {
+void PhysicsWorld::OnBodyDisabled(Rigidbody& rb) {
     if (rb.slot_ < 0) return;
     Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     if (!b.wanted) return;
@@ -48,7 +48,7 @@ void PhysicsWorld::Impl::OnBodyDisabled(Rigidbody& rb) {
     RemoveMover(rb.gameObject(), &rb);
 }
 
-void PhysicsWorld::Impl::OnBodyDestroyed(Rigidbody& rb) {
+void PhysicsWorld::OnBodyDestroyed(Rigidbody& rb) {
     if (rb.slot_ < 0) return;
     OnBodyDisabled(rb);
     const int32_t slot = rb.slot_;
@@ -63,7 +63,7 @@ void PhysicsWorld::Impl::OnBodyDestroyed(Rigidbody& rb) {
     freeBodies_.push_back(slot);
 }
 
-void PhysicsWorld::Impl::RemoveBodyFromWorld(Body& b) {
+void PhysicsWorld::RemoveBodyFromWorld(Body& b) {
     if (b.inWorld) {
         if (!b.kinematic) {
             b.rb->velocity_ = ToGlm(b.body->getLinearVelocity());
@@ -76,7 +76,7 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(Body& b) {
     b.dirty = true;
 }
 
-void PhysicsWorld::Impl::ApplyBodySettings(Body& b) {
+void PhysicsWorld::ApplyBodySettings(Body& b) {
     Rigidbody& rb = *b.rb;
     b.body->setDamping(DampingFor(rb.drag), DampingFor(rb.angularDrag));
     if (!b.kinematic) {
@@ -97,8 +97,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(Body& b) {
     b.freezeRotation = rb.freezeRotation;
 }
 
-btCollisionShape* PhysicsWorld::Impl::LayoutBody(Body& b, bool refill, float& mass,
-                                                 glm::vec3& inertiaOut) {
+btCollisionShape* PhysicsWorld::LayoutBody(Body& b, bool refill, float& mass,
+                                           glm::vec3& inertiaOut) {
     Rigidbody& rb = *b.rb;
     GameObject* go = rb.gameObject();
     Transform* t = go->transform();
@@ -164,7 +164,7 @@ btCollisionShape* PhysicsWorld::Impl::LayoutBody(Body& b, bool refill, float& ma
     return shape;
 }
 
-void PhysicsWorld::Impl::SetCcd(Body& b) {
+void PhysicsWorld::SetCcd(Body& b) {
     if (b.kinematic || b.children.empty()) return;
     btVector3 mn, mx;
     b.body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
@@ -174,7 +174,7 @@ void PhysicsWorld::Impl::SetCcd(Body& b) {
     b.body->setCcdSweptSphereRadius(smallest * 0.4f);
 }
 
-void PhysicsWorld::Impl::RefreshBodyShape(Body& b) {
+void PhysicsWorld::RefreshBodyShape(Body& b) {
     float mass;
     glm::vec3 inertia;
     LayoutBody(b, false, mass, inertia);
@@ -191,7 +191,7 @@ void PhysicsWorld::Impl::RefreshBodyShape(Body& b) {
     b.shapeDirty = false;
 }
 
-void PhysicsWorld::Impl::RebuildBody(int32_t slot) {
+void PhysicsWorld::RebuildBody(int32_t slot) {
     Body& b = bodies_[static_cast<size_t>(slot)];
     Rigidbody& rb = *b.rb;
     RemoveBodyFromWorld(b);
@@ -253,7 +253,7 @@ void PhysicsWorld::Impl::RebuildBody(int32_t slot) {
     b.shapeDirty = false;
 }
 
-void PhysicsWorld::Impl::SyncBody(int32_t slot) {
+void PhysicsWorld::SyncBody(int32_t slot) {
     Body& b = bodies_[static_cast<size_t>(slot)];
     Rigidbody& rb = *b.rb;
     if (rb.isKinematic != b.kinematic || (!b.kinematic && rb.mass != b.mass)) b.dirty = true;
@@ -316,7 +316,7 @@ void PhysicsWorld::Impl::SyncBody(int32_t slot) {
     }
 }
 
-void PhysicsWorld::Impl::ApplyPendingForces() {
+void PhysicsWorld::ApplyPendingForces() {
     for (Body& b : bodies_) {
         if (!b.inWorld || !b.rb->pending_) continue;
         Rigidbody& rb = *b.rb;
@@ -335,7 +335,7 @@ void PhysicsWorld::Impl::ApplyPendingForces() {
     }
 }
 
-void PhysicsWorld::Impl::WriteBackBodies() {
+void PhysicsWorld::WriteBackBodies() {
     for (Body& b : bodies_) {
         if (!b.inWorld || b.kinematic || !b.body->isActive()) continue;
         const btTransform& tr = b.body->getWorldTransform();
@@ -347,7 +347,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     }
 }
 
-void PhysicsWorld::Impl::UnwatchBody(int32_t slot) {
+void PhysicsWorld::UnwatchBody(int32_t slot) {
     Body& b = bodies_[static_cast<size_t>(slot)];
     if (b.watch < 0) return;
     watches_[static_cast<size_t>(b.watch)].body = -1;
@@ -355,17 +355,17 @@ void PhysicsWorld::Impl::UnwatchBody(int32_t slot) {
     b.watch = -1;
 }
 
-glm::vec3 PhysicsWorld::Impl::BodyVelocity(const Rigidbody& rb) const {
+glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
     const Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     return b.inWorld ? ToGlm(b.body->getLinearVelocity()) : rb.velocity_;
 }
 
-glm::vec3 PhysicsWorld::Impl::BodyAngularVelocity(const Rigidbody& rb) const {
+glm::vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
     const Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     return b.inWorld ? ToGlm(b.body->getAngularVelocity()) : rb.angularVelocity_;
 }
 
-void PhysicsWorld::Impl::SetBodyVelocity(Rigidbody& rb, const glm::vec3& v) {
+void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& v) {
     rb.velocity_ = v;
     Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     if (b.inWorld && !b.kinematic) {
@@ -374,7 +374,7 @@ void PhysicsWorld::Impl::SetBodyVelocity(Rigidbody& rb, const glm::vec3& v) {
     }
 }
 
-void PhysicsWorld::Impl::SetBodyAngularVelocity(Rigidbody& rb, const glm::vec3& w) {
+void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, const glm::vec3& w) {
     rb.angularVelocity_ = w;
     Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     if (b.inWorld && !b.kinematic && !rb.freezeRotation) {
@@ -383,12 +383,12 @@ void PhysicsWorld::Impl::SetBodyAngularVelocity(Rigidbody& rb, const glm::vec3& 
     }
 }
 
-bool PhysicsWorld::Impl::BodySleeping(const Rigidbody& rb) const {
+bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
     const Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     return b.inWorld && b.body->getActivationState() == ISLAND_SLEEPING;
 }
 
-void PhysicsWorld::Impl::WakeBody(Rigidbody& rb) {
+void PhysicsWorld::WakeBody(Rigidbody& rb) {
     Body& b = bodies_[static_cast<size_t>(rb.slot_)];
     if (b.inWorld && !b.kinematic) b.body->activate(true);
 }

@@ -18,7 +18,7 @@ namespace sw {
 
 using namespace physics_detail;
 
-int32_t PhysicsWorld::Impl::AllocEntry(Collider& c) {
+int32_t PhysicsWorld::AllocEntry(Collider& c) {
     int32_t slot;
     if (!freeEntries_.empty()) {
         slot = freeEntries_.back();
@@ -34,14 +34,14 @@ int32_t PhysicsWorld::Impl::AllocEntry(Collider& c) {
     e.object3d = c.transform();
     e.ref = Ref<Collider>(&c);
     e.kind = c.shapeType();
-    c.world_ = &owner_;
+    c.world_ = this;
     c.slot_ = slot;
     e.watch = WatchTransform(*e.object3d);
     watches_[static_cast<size_t>(e.watch)].entries.push_back(slot);
     return slot;
 }
 
-int32_t PhysicsWorld::Impl::WatchTransform(Transform& t) {
+int32_t PhysicsWorld::WatchTransform(Transform& t) {
     if (t.listener() == this) return t.listenerToken();
     int32_t w;
     if (!freeWatches_.empty()) {
@@ -62,7 +62,7 @@ int32_t PhysicsWorld::Impl::WatchTransform(Transform& t) {
     return w;
 }
 
-void PhysicsWorld::Impl::UnwatchEntry(int32_t slot) {
+void PhysicsWorld::UnwatchEntry(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.watch < 0) return;
     auto& list = watches_[static_cast<size_t>(e.watch)].entries;
@@ -71,7 +71,7 @@ void PhysicsWorld::Impl::UnwatchEntry(int32_t slot) {
     e.watch = -1;
 }
 
-void PhysicsWorld::Impl::ReleaseWatchIfUnused(int32_t w) {
+void PhysicsWorld::ReleaseWatchIfUnused(int32_t w) {
     Watch& watch = watches_[static_cast<size_t>(w)];
     if (!watch.entries.empty() || watch.body >= 0) return;
     if (watch.transform) watch.transform->SetListener(nullptr, -1);
@@ -79,7 +79,7 @@ void PhysicsWorld::Impl::ReleaseWatchIfUnused(int32_t w) {
     freeWatches_.push_back(w);
 }
 
-void PhysicsWorld::Impl::OnTransformChanged(Transform&, int32_t token) {
+void PhysicsWorld::OnTransformChanged(Transform&, int32_t token) {
     if (token >= 0) {
         Watch& watch = watches_[static_cast<size_t>(token)];
         if (!watch.queued) changed_.push_back(token);
@@ -90,7 +90,7 @@ void PhysicsWorld::Impl::OnTransformChanged(Transform&, int32_t token) {
     watches_[static_cast<size_t>(-1 - token)].transform = nullptr;
 }
 
-void PhysicsWorld::Impl::FreeEntry(int32_t slot) {
+void PhysicsWorld::FreeEntry(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     UnwatchEntry(slot);
     Unbind(slot);
@@ -106,7 +106,7 @@ void PhysicsWorld::Impl::FreeEntry(int32_t slot) {
     freeEntries_.push_back(slot);
 }
 
-void PhysicsWorld::Impl::OnColliderEnabled(Collider& c) {
+void PhysicsWorld::OnColliderEnabled(Collider& c) {
     if (c.slot_ < 0) AllocEntry(c);
     Entry& e = entries_[static_cast<size_t>(c.slot_)];
     if (e.wanted) return;
@@ -115,7 +115,7 @@ void PhysicsWorld::Impl::OnColliderEnabled(Collider& c) {
     if (e.kind == ColliderShape::Capsule) AddMover(c.gameObject(), nullptr);
 }
 
-void PhysicsWorld::Impl::OnColliderDisabled(Collider& c) {
+void PhysicsWorld::OnColliderDisabled(Collider& c) {
     if (c.slot_ < 0) return;
     Entry& e = entries_[static_cast<size_t>(c.slot_)];
     if (!e.wanted) return;
@@ -125,17 +125,17 @@ void PhysicsWorld::Impl::OnColliderDisabled(Collider& c) {
     if (e.kind == ColliderShape::Capsule) RemoveMover(c.gameObject(), nullptr);
 }
 
-void PhysicsWorld::Impl::OnColliderDestroyed(Collider& c) {
+void PhysicsWorld::OnColliderDestroyed(Collider& c) {
     if (c.slot_ < 0) return;
     OnColliderDisabled(c);
     FreeEntry(c.slot_);
 }
 
-void PhysicsWorld::Impl::OnColliderChanged(Collider&) {
+void PhysicsWorld::OnColliderChanged(Collider&) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::Impl::AddMover(const GameObject* go, Rigidbody* rb) {
+void PhysicsWorld::AddMover(const GameObject* go, Rigidbody* rb) {
     structureDirty_ = true;
     ++moversVersion_;
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
@@ -145,7 +145,7 @@ void PhysicsWorld::Impl::AddMover(const GameObject* go, Rigidbody* rb) {
     if (rb && !it->rb) it->rb = rb;
 }
 
-void PhysicsWorld::Impl::RemoveMover(const GameObject* go, Rigidbody* rb) {
+void PhysicsWorld::RemoveMover(const GameObject* go, Rigidbody* rb) {
     structureDirty_ = true;
     ++moversVersion_;
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
@@ -155,13 +155,13 @@ void PhysicsWorld::Impl::RemoveMover(const GameObject* go, Rigidbody* rb) {
     if (--it->count <= 0) movers_.erase(it);
 }
 
-const PhysicsWorld::Impl::Mover* PhysicsWorld::Impl::FindMover(const GameObject* go) const {
+const PhysicsWorld::Mover* PhysicsWorld::FindMover(const GameObject* go) const {
     auto it = std::lower_bound(movers_.begin(), movers_.end(), go,
                                [](const Mover& m, const GameObject* o) { return m.object < o; });
     return it != movers_.end() && it->object == go ? &*it : nullptr;
 }
 
-const PhysicsWorld::Impl::Mover* PhysicsWorld::Impl::MoverOf(Entry& e) const {
+const PhysicsWorld::Mover* PhysicsWorld::MoverOf(Entry& e) const {
     const uint64_t hierarchy = GameObject::HierarchyVersion();
     if (e.moversSeen != moversVersion_ || e.hierarchySeen != hierarchy) {
         e.mover = MoverOf(e.go);
@@ -171,21 +171,21 @@ const PhysicsWorld::Impl::Mover* PhysicsWorld::Impl::MoverOf(Entry& e) const {
     return e.mover;
 }
 
-const PhysicsWorld::Impl::Mover* PhysicsWorld::Impl::MoverOf(const GameObject* go) const {
+const PhysicsWorld::Mover* PhysicsWorld::MoverOf(const GameObject* go) const {
     if (movers_.empty()) return nullptr;
     for (const GameObject* o = go; o; o = o->parentObject())
         if (const Mover* m = FindMover(o)) return m;
     return nullptr;
 }
 
-int PhysicsWorld::Impl::FilterFlags(const Entry& e) const {
+int PhysicsWorld::FilterFlags(const Entry& e) const {
     int f = e.layer << kLayerShift;
     if (e.trigger) f |= kTrigger;
     if (e.binding == Binding::Moving) f |= kMoving;
     return f;
 }
 
-void PhysicsWorld::Impl::Bind(int32_t slot, Binding binding, int32_t body) {
+void PhysicsWorld::Bind(int32_t slot, Binding binding, int32_t body) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     e.binding = binding;
     if (binding == Binding::Static || binding == Binding::Moving) {
@@ -218,7 +218,7 @@ void PhysicsWorld::Impl::Bind(int32_t slot, Binding binding, int32_t body) {
     }
 }
 
-void PhysicsWorld::Impl::Unbind(int32_t slot) {
+void PhysicsWorld::Unbind(int32_t slot) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     if (e.deferred) {
         e.deferred = false;
@@ -249,7 +249,7 @@ void PhysicsWorld::Impl::Unbind(int32_t slot) {
     e.childIndex = -1;
 }
 
-void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& object) {
+void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
     const btBroadphaseProxy* p = object.getBroadphaseHandle();
     if (!p) return;
     for (Body& b : bodies_) {
@@ -260,7 +260,7 @@ void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& object) {
     }
 }
 
-glm::vec4 PhysicsWorld::Impl::DesiredParams(const Entry& e, const glm::vec3& scale) const {
+glm::vec4 PhysicsWorld::DesiredParams(const Entry& e, const glm::vec3& scale) const {
     switch (e.kind) {
         case ColliderShape::Sphere: {
             const auto& s = static_cast<const SphereCollider&>(*e.collider);
@@ -283,7 +283,7 @@ glm::vec4 PhysicsWorld::Impl::DesiredParams(const Entry& e, const glm::vec3& sca
     return {};
 }
 
-bool PhysicsWorld::Impl::MeshConvexFor(Entry& e) const {
+bool PhysicsWorld::MeshConvexFor(Entry& e) const {
     const auto& m = static_cast<const MeshCollider&>(*e.collider);
     if (m.convex) return true;
     // Bullet cannot simulate concave shapes; a simulated body gets the hull.
@@ -292,7 +292,7 @@ bool PhysicsWorld::Impl::MeshConvexFor(Entry& e) const {
     return mover && mover->rb && !mover->rb->isKinematic;
 }
 
-bool PhysicsWorld::Impl::BuildShape(Entry& e, const glm::vec3& scale, bool convex) {
+bool PhysicsWorld::BuildShape(Entry& e, const glm::vec3& scale, bool convex) {
     const glm::vec4 p = DesiredParams(e, scale);
     switch (e.kind) {
         case ColliderShape::Sphere:
@@ -361,14 +361,13 @@ bool PhysicsWorld::Impl::BuildShape(Entry& e, const glm::vec3& scale, bool conve
     return true;
 }
 
-std::shared_ptr<PhysicsWorld::Impl::MeshData> PhysicsWorld::Impl::SharedTree(
-    const MeshCollider& m) const {
+std::shared_ptr<PhysicsWorld::MeshData> PhysicsWorld::SharedTree(const MeshCollider& m) const {
     if (!m.sharedMesh()) return nullptr;
     const auto it = sharedTrees_.find(m.sharedMesh().get());
     return it == sharedTrees_.end() ? nullptr : it->second.lock();
 }
 
-void PhysicsWorld::Impl::UpdateShape(Entry& e, const glm::vec4& p, const glm::vec3& scale) {
+void PhysicsWorld::UpdateShape(Entry& e, const glm::vec4& p, const glm::vec3& scale) {
     switch (e.kind) {
         case ColliderShape::Sphere:
             static_cast<btSphereShape*>(e.shape)->setUnscaledRadius(p.x);
@@ -395,13 +394,13 @@ void PhysicsWorld::Impl::UpdateShape(Entry& e, const glm::vec4& p, const glm::ve
     e.params = p;
 }
 
-void PhysicsWorld::Impl::DestroyShape(Entry& e) {
+void PhysicsWorld::DestroyShape(Entry& e) {
     delete e.shape;
     e.shape = nullptr;
     e.mesh.reset();
 }
 
-bool PhysicsWorld::Impl::NeedsFullSync() const {
+bool PhysicsWorld::NeedsFullSync() const {
     if (structureDirty_ || moversVersion_ != moversSynced_ ||
         GameObject::HierarchyVersion() != hierarchySynced_)
         return true;
@@ -411,7 +410,7 @@ bool PhysicsWorld::Impl::NeedsFullSync() const {
     return false;
 }
 
-PhysicsWorld::Impl::Definition PhysicsWorld::Impl::ReadDefinition(const Entry& e) const {
+PhysicsWorld::Definition PhysicsWorld::ReadDefinition(const Entry& e) const {
     const Collider& c = *e.collider;
     Definition d;
     d.center = c.center;
@@ -443,7 +442,7 @@ PhysicsWorld::Impl::Definition PhysicsWorld::Impl::ReadDefinition(const Entry& e
 // other collider only has its fields compared (they are plain members the game may set at
 // any time). When something that decides how colliders are bound changed (colliders or
 // movers came or went, the hierarchy changed), every collider is synced in full instead.
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Sync() {
     if (syncing_) return;
     syncing_ = true;
     const bool full = NeedsFullSync();
@@ -485,7 +484,7 @@ void PhysicsWorld::Impl::Sync() {
     syncing_ = false;
 }
 
-void PhysicsWorld::Impl::CatchUpDeferred() {
+void PhysicsWorld::CatchUpDeferred() {
     if (deferredEntries_ == 0) return;
     const bool wasSyncing = syncing_;
     syncing_ = true;
@@ -494,8 +493,7 @@ void PhysicsWorld::Impl::CatchUpDeferred() {
     syncing_ = wasSyncing;
 }
 
-void PhysicsWorld::Impl::SyncRegion(const glm::vec3& min, const glm::vec3& max,
-                                    uint32_t layerMask) {
+void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32_t layerMask) {
     if (structureDirty_) {
         Sync();
         return;
@@ -532,7 +530,7 @@ void PhysicsWorld::Impl::SyncRegion(const glm::vec3& min, const glm::vec3& max,
     syncing_ = false;
 }
 
-void PhysicsWorld::Impl::SyncEntry(int32_t slot, bool mayDefer) {
+void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     e.definition = ReadDefinition(e);
     Collider& c = *e.collider;

@@ -10,7 +10,7 @@ namespace sw {
 
 using namespace physics_detail;
 
-int32_t PhysicsWorld::Impl::EntryOf(const btCollisionObject* o, int childIndex) const {
+int32_t PhysicsWorld::EntryOf(const btCollisionObject* o, int childIndex) const {
     const int slot = o->getUserIndex();
     if (slot < 0) return -1;
     if (!(o->getUserIndex2() & kBodyObject)) return slot;
@@ -21,7 +21,7 @@ int32_t PhysicsWorld::Impl::EntryOf(const btCollisionObject* o, int childIndex) 
     return -1;
 }
 
-void PhysicsWorld::Impl::CollectOverlaps() {
+void PhysicsWorld::CollectOverlaps() {
     seen_.clear();
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -65,7 +65,7 @@ void PhysicsWorld::Impl::CollectOverlaps() {
     for (size_t i = 0; i < kept; ++i) overlaps_[i] = seen_[i].key;
 }
 
-void PhysicsWorld::Impl::ForgetOverlaps(int32_t slot) {
+void PhysicsWorld::ForgetOverlaps(int32_t slot) {
     const auto s = static_cast<uint32_t>(slot);
     overlaps_.erase(std::remove_if(overlaps_.begin(), overlaps_.end(),
                                    [s](uint64_t key) {
@@ -75,7 +75,7 @@ void PhysicsWorld::Impl::ForgetOverlaps(int32_t slot) {
                     overlaps_.end());
 }
 
-void PhysicsWorld::Impl::DispatchEnters() {
+void PhysicsWorld::DispatchEnters() {
     if (enters_.empty()) return;
     dispatching_.swap(enters_);
     // Every component of the object hears it, enabled or not, as in the mainstream engines

@@ -43,8 +43,7 @@ struct ControllerRayCallback final : public btCollisionWorld::ClosestRayResultCa
 
 }  // namespace
 
-struct PhysicsWorld::Impl::SweepCallback final
-    : public btCollisionWorld::ClosestConvexResultCallback {
+struct PhysicsWorld::SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to) {}
 
@@ -119,9 +118,8 @@ struct OverlapCallback final : public btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Impl::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                 float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                                 QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     const float distance = std::min(maxDistance, 1e6f);
@@ -145,9 +143,9 @@ bool PhysicsWorld::Impl::Raycast(const glm::vec3& origin, const glm::vec3& direc
     return true;
 }
 
-int PhysicsWorld::Impl::OverlapSphere(const glm::vec3& center, float radius,
-                                      std::vector<Collider*>& results, uint32_t layerMask,
-                                      QueryTriggers triggers) {
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                std::vector<Collider*>& results, uint32_t layerMask,
+                                QueryTriggers triggers) {
     if (!(radius > 0.0f)) return 0;
     SyncRegion(center - glm::vec3(radius), center + glm::vec3(radius), layerMask);
     querySphere_->setUnscaledRadius(radius);
@@ -169,8 +167,8 @@ int PhysicsWorld::Impl::OverlapSphere(const glm::vec3& center, float radius,
     return added;
 }
 
-bool PhysicsWorld::Impl::SweepController(const CharacterController& cc, const glm::vec3& from,
-                                         const glm::vec3& dir, float distance, SweepHit& hit) {
+bool PhysicsWorld::SweepController(const CharacterController& cc, const glm::vec3& from,
+                                   const glm::vec3& dir, float distance, SweepHit& hit) {
     if (cc.slot_ < 0 || !(distance > 0.0f)) return false;
     const Entry& e = entries_[static_cast<size_t>(cc.slot_)];
     if (!e.shape || e.binding == Binding::None) return false;
@@ -197,8 +195,8 @@ bool PhysicsWorld::Impl::SweepController(const CharacterController& cc, const gl
     return true;
 }
 
-bool PhysicsWorld::Impl::RaycastController(const CharacterController& cc, const glm::vec3& from,
-                                           const glm::vec3& dir, float distance, SweepHit& hit) {
+bool PhysicsWorld::RaycastController(const CharacterController& cc, const glm::vec3& from,
+                                     const glm::vec3& dir, float distance, SweepHit& hit) {
     if (cc.slot_ < 0 || !(distance > 0.0f)) return false;
     const Entry& e = entries_[static_cast<size_t>(cc.slot_)];
     if (e.binding == Binding::None) return false;
@@ -221,7 +219,7 @@ bool PhysicsWorld::Impl::RaycastController(const CharacterController& cc, const 
     return true;
 }
 
-void PhysicsWorld::Impl::ControllerMoved(CharacterController& cc) {
+void PhysicsWorld::ControllerMoved(CharacterController& cc) {
     if (cc.slot_ >= 0) SyncEntry(cc.slot_);
 }
 

@@ -15,7 +15,7 @@ using namespace physics_detail;
 
 // Decides which pairs Bullet tracks at all: pairs involving a trigger when one side moves,
 // and solid pairs when one side is simulated; never two colliders of the same moving root.
-class PhysicsWorld::Impl::OverlapFilter final : public btOverlapFilterCallback {
+class PhysicsWorld::OverlapFilter final : public btOverlapFilterCallback {
 public:
     explicit OverlapFilter(const uint32_t* masks) : masks_(masks) {}
 
@@ -39,11 +39,14 @@ private:
 // Bullet refreshes the bounds of every active object before each step. The world's own sync
 // keeps those of colliders and kinematic bodies current (only the game moves them, and never
 // during a step), so only simulated bodies are left to Bullet.
-class PhysicsWorld::Impl::DynamicsWorld final : public btDiscreteDynamicsWorld {
+class PhysicsWorld::DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(Impl& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+    DynamicsWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {
+        // Fast bodies' speculative contacts, listed per step (see Solver).
+        m_predictiveManifolds.reserve(64);
+    }
 
     void updateAabbs() override {
         for (const Body& b : owner_.bodies_)
@@ -51,28 +54,50 @@ public:
     }
 
 private:
-    Impl& owner_;
+    PhysicsWorld& owner_;
 };
 
 // Bullet's list of contact manifolds grows by doubling when a step meets more touching
 // pairs than ever before: give it room up front.
-class PhysicsWorld::Impl::Dispatcher final : public btCollisionDispatcher {
+class PhysicsWorld::Dispatcher final : public btCollisionDispatcher {
 public:
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(1024);
     }
 };
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
+// The solver's per-step pools grow by doubling the first time a step meets more bodies or
+// contact points than ever before, which lands in the frame where bodies first come to rest:
+// give them room for a busy scene up front.
+class PhysicsWorld::Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        constexpr int kBodies = 128;
+        constexpr int kContactPoints = 512;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContactPoints);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContactPoints);
+        m_orderTmpConstraintPool.reserve(kContactPoints);
+        m_orderFrictionConstraintPool.reserve(kContactPoints);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : layerMasks_) m = kAllLayers;
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and pair algorithms are written through when made,
+    // so their size is resident memory; a course meets a few hundred pairs at most, and past
+    // a pool's end Bullet allocates the rest one by one.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<PartitionedBroadphase>(
         [](const void* self, const btCollisionObject& o) {
-            return static_cast<const Impl*>(self)->Quiet(o.getUserIndex2());
+            return static_cast<const PhysicsWorld*>(self)->Quiet(o.getUserIndex2());
         },
         this);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<Solver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(),
                                              solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
@@ -102,7 +127,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
                                       [this] { Step(Engine::Current().clock().deltaTime); });
 }
 
-PhysicsWorld::Impl::~Impl() {
+PhysicsWorld::~PhysicsWorld() {
     if (Engine::HasCurrent()) Engine::Current().RemoveHook(hook_);
     for (Watch& w : watches_)
         if (w.transform) w.transform->SetListener(nullptr, -1);
@@ -129,19 +154,19 @@ PhysicsWorld::Impl::~Impl() {
     world_.reset();
 }
 
-uint32_t PhysicsWorld::Impl::PopulatedLayers() const {
+uint32_t PhysicsWorld::PopulatedLayers() const {
     uint32_t bits = 0;
     for (int i = 0; i < 32; ++i)
         if (layerObjects_[i] > 0) bits |= 1u << i;
     return bits;
 }
 
-bool PhysicsWorld::Impl::Quiet(int flags) const {
+bool PhysicsWorld::Quiet(int flags) const {
     // The layer masks are symmetric: nothing in the world is on a layer that this one meets.
     return (flags & kNoCollide) || (layerMasks_[LayerBits(flags)] & PopulatedLayers()) == 0;
 }
 
-bool PhysicsWorld::Impl::QueryMissesQuiet(uint32_t layerMask) const {
+bool PhysicsWorld::QueryMissesQuiet(uint32_t layerMask) const {
     const uint32_t populated = PopulatedLayers();
     if (populated != classifiedFor_) return false;
     for (int l = 0; l < 32; ++l)
@@ -151,18 +176,18 @@ bool PhysicsWorld::Impl::QueryMissesQuiet(uint32_t layerMask) const {
     return true;
 }
 
-PhysicsWorld::Impl::QuietSkip::QuietSkip(Impl& world, uint32_t layerMask)
+PhysicsWorld::QuietSkip::QuietSkip(PhysicsWorld& world, uint32_t layerMask)
     : broadphase_(*world.broadphase_) {
     const bool skip = world.QueryMissesQuiet(layerMask);
     if (!skip) world.CatchUpDeferred();
     broadphase_.SetQueriesSkipQuiet(skip);
 }
 
-PhysicsWorld::Impl::QuietSkip::~QuietSkip() {
+PhysicsWorld::QuietSkip::~QuietSkip() {
     broadphase_.SetQueriesSkipQuiet(false);
 }
 
-void PhysicsWorld::Impl::Reclassify() {
+void PhysicsWorld::Reclassify() {
     classifiedFor_ = PopulatedLayers();
     auto refresh = [this](btCollisionObject* o) {
         const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr;
@@ -181,7 +206,7 @@ void PhysicsWorld::Impl::Reclassify() {
         if (b.inWorld) refresh(b.body);
 }
 
-void PhysicsWorld::Impl::Step(float scaledDelta) {
+void PhysicsWorld::Step(float scaledDelta) {
     if (!(scaledDelta > 0.0f)) return;  // paused
     accumulator_ += scaledDelta;
     int steps = 0;
@@ -203,14 +228,14 @@ void PhysicsWorld::Impl::Step(float scaledDelta) {
     DispatchEnters();
 }
 
-void PhysicsWorld::Impl::SetGravity(const glm::vec3& g) {
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));
     for (Body& b : bodies_)
         if (b.inWorld && !b.kinematic && b.rb->useGravity) b.body->activate(true);
 }
 
-void PhysicsWorld::Impl::SetLayersCollide(int a, int b, bool collide) {
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     a &= 31;
     b &= 31;
     if (collide) {
@@ -223,131 +248,45 @@ void PhysicsWorld::Impl::SetLayersCollide(int a, int b, bool collide) {
     RefreshAllProxies();
 }
 
-bool PhysicsWorld::Impl::LayersCollide(int a, int b) const {
+bool PhysicsWorld::LayersCollide(int a, int b) const {
     return (layerMasks_[a & 31] & (1u << (b & 31))) != 0;
 }
 
-void PhysicsWorld::Impl::RefreshAllProxies() {
+void PhysicsWorld::RefreshAllProxies() {
     for (Entry& e : entries_)
         if (e.object && e.object->getBroadphaseHandle()) world_->refreshBroadphaseProxy(e.object);
     for (Body& b : bodies_)
         if (b.inWorld) world_->refreshBroadphaseProxy(b.body);
 }
 
-int PhysicsWorld::Impl::collidersInWorld() const {
+int PhysicsWorld::collidersInWorld() const {
     int n = 0;
     for (const Entry& e : entries_)
         if (e.collider && e.binding != Binding::None) ++n;
     return n;
 }
 
-int PhysicsWorld::Impl::bodiesInWorld() const {
+int PhysicsWorld::bodiesInWorld() const {
     int n = 0;
     for (const Body& b : bodies_)
         if (b.inWorld) ++n;
     return n;
 }
 
-// ---------------------------------------------------------------------------------------
-// The public face: each call goes to the state behind it.
-
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
-PhysicsWorld::~PhysicsWorld() = default;
-
-void PhysicsWorld::Step(float scaledDelta) {
-    impl_->Step(scaledDelta);
-}
-void PhysicsWorld::Sync() {
-    impl_->Sync();
-}
-void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32_t layerMask) {
-    impl_->SyncRegion(min, max, layerMask);
-}
 glm::vec3 PhysicsWorld::gravity() const {
-    return impl_->gravity();
+    return gravity_;
 }
-void PhysicsWorld::SetGravity(const glm::vec3& g) {
-    impl_->SetGravity(g);
-}
-void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
-    impl_->SetLayersCollide(a, b, collide);
-}
-bool PhysicsWorld::LayersCollide(int a, int b) const {
-    return impl_->LayersCollide(a, b);
-}
+
 uint32_t PhysicsWorld::LayerMask(int layer) const {
-    return impl_->LayerMask(layer);
+    return layerMasks_[layer & 31];
 }
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
-    return impl_->Raycast(origin, direction, maxDistance, hit, layerMask, triggers);
-}
-int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
-                                std::vector<Collider*>& results, uint32_t layerMask,
-                                QueryTriggers triggers) {
-    return impl_->OverlapSphere(center, radius, results, layerMask, triggers);
-}
-bool PhysicsWorld::SweepController(const CharacterController& cc, const glm::vec3& from,
-                                   const glm::vec3& dir, float distance, SweepHit& hit) {
-    return impl_->SweepController(cc, from, dir, distance, hit);
-}
-bool PhysicsWorld::RaycastController(const CharacterController& cc, const glm::vec3& from,
-                                     const glm::vec3& dir, float distance, SweepHit& hit) {
-    return impl_->RaycastController(cc, from, dir, distance, hit);
-}
-void PhysicsWorld::ControllerMoved(CharacterController& cc) {
-    impl_->ControllerMoved(cc);
-}
-void PhysicsWorld::OnColliderEnabled(Collider& c) {
-    impl_->OnColliderEnabled(c);
-}
-void PhysicsWorld::OnColliderDisabled(Collider& c) {
-    impl_->OnColliderDisabled(c);
-}
-void PhysicsWorld::OnColliderDestroyed(Collider& c) {
-    impl_->OnColliderDestroyed(c);
-}
-void PhysicsWorld::OnColliderChanged(Collider& c) {
-    impl_->OnColliderChanged(c);
-}
-void PhysicsWorld::OnBodyEnabled(Rigidbody& rb) {
-    impl_->OnBodyEnabled(rb);
-}
-void PhysicsWorld::OnBodyDisabled(Rigidbody& rb) {
-    impl_->OnBodyDisabled(rb);
-}
-void PhysicsWorld::OnBodyDestroyed(Rigidbody& rb) {
-    impl_->OnBodyDestroyed(rb);
-}
-glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
-    return impl_->BodyVelocity(rb);
-}
-glm::vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
-    return impl_->BodyAngularVelocity(rb);
-}
-void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& v) {
-    impl_->SetBodyVelocity(rb, v);
-}
-void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, const glm::vec3& w) {
-    impl_->SetBodyAngularVelocity(rb, w);
-}
-bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
-    return impl_->BodySleeping(rb);
-}
-void PhysicsWorld::WakeBody(Rigidbody& rb) {
-    impl_->WakeBody(rb);
-}
-int PhysicsWorld::collidersInWorld() const {
-    return impl_->collidersInWorld();
-}
-int PhysicsWorld::bodiesInWorld() const {
-    return impl_->bodiesInWorld();
-}
+
 int64_t PhysicsWorld::stepsRun() const {
-    return impl_->stepsRun();
+    return stepsRun_;
 }
+
 size_t PhysicsWorld::currentOverlaps() const {
-    return impl_->currentOverlaps();
+    return overlaps_.size();
 }
 
 }  // namespace sw

@@ -8,20 +8,28 @@
 namespace sw {
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<const Mesh>>& Meshes() {
-    static std::unordered_map<std::string, std::shared_ptr<const Mesh>> meshes;
+struct KeyHash {
+    size_t operator()(const MeshDesc::KeyBits& key) const {
+        uint64_t h = 1469598103934665603ull;  // FNV-1a over the words
+        for (uint32_t w : key) h = (h ^ w) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+using MeshMap = std::unordered_map<MeshDesc::KeyBits, std::shared_ptr<const Mesh>, KeyHash>;
+MeshMap& Meshes() {
+    static MeshMap meshes;
     return meshes;
 }
 }  // namespace
 
 std::shared_ptr<const Mesh> MeshCache::Get(const MeshDesc& desc) {
-    std::string key = desc.Key();
+    const MeshDesc::KeyBits key = desc.Key();
     auto& meshes = Meshes();
     if (auto it = meshes.find(key); it != meshes.end()) return it->second;
     std::string why;
-    if (!desc.Validate(why)) Log::Error("Mesh description " + key + ": " + why);
+    if (!desc.Validate(why)) Log::Error("Mesh description " + desc.Describe() + ": " + why);
     auto mesh = std::make_shared<const Mesh>(desc.Build());
-    meshes.emplace(std::move(key), mesh);
+    meshes.emplace(key, mesh);
     return mesh;
 }
 

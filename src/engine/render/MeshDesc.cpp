@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/content/Content.h"
 #include "engine/render/MeshCache.h"
@@ -73,7 +74,22 @@ MeshDesc MeshDesc::Normalized() const {
     return n;
 }
 
-std::string MeshDesc::Key() const {
+MeshDesc::KeyBits MeshDesc::Key() const {
+    const MeshDesc n = Normalized();
+    const float floats[] = {n.size.x,      n.size.y,     n.size.z, n.radius,
+                            n.innerRadius, n.tubeRadius, n.height, n.amplitude};
+    KeyBits key{};
+    static_assert(sizeof floats == 8 * sizeof(uint32_t));
+    std::memcpy(key.data(), floats, sizeof floats);
+    key[8] = static_cast<uint32_t>(n.shape);
+    key[9] = static_cast<uint32_t>(n.segments);
+    key[10] = static_cast<uint32_t>(n.rings);
+    key[11] = static_cast<uint32_t>(n.waves);
+    key[12] = n.caps ? 1u : 0u;
+    return key;
+}
+
+std::string MeshDesc::Describe() const {
     const MeshDesc n = Normalized();
     char buf[256];
     std::snprintf(buf, sizeof buf, "%d|%.9g,%.9g,%.9g|%.9g|%.9g|%.9g|%.9g|%d|%d|%d|%d|%.9g",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -54,8 +56,12 @@ struct MeshDesc {
 
     // Defaults resolved and unused fields reset, so equal shapes compare equal.
     MeshDesc Normalized() const;
-    // A text that equal shapes share (the cache key).
-    std::string Key() const;
+    // The normalized fields' bits, which equal shapes share (the cache key): built per mesh
+    // reference a scene reads, so cheaper than text.
+    using KeyBits = std::array<uint32_t, 13>;
+    KeyBits Key() const;
+    // The normalized fields as text, for messages.
+    std::string Describe() const;
     // False with the reason for values no shape can be built from.
     bool Validate(std::string& why) const;
     Mesh Build() const;

@@ -111,6 +111,7 @@ void Food::Awake() {
     m_AutoRotate.Reset(GetComponent<AutoRotate>());
     CollectRenderers(m_RendererList);
     m_rendererListCollected = true;
+    m_CourseLayer = gameObject()->layer();
     Initialize();
 }
 
@@ -181,6 +182,7 @@ void Food::RidePlayer(Food* parent) {
     if (!parent) return;
     parent->InsertChild(this);
     SetColliderRadius(RideColliderRadius);
+    gameObject()->SetLayer(kStackedLayer);
     m_State = State::PUTON;
     sw::Transform* t = transform();
     glm::vec3 pos = t->position();
@@ -370,6 +372,7 @@ void Food::Initialize() {
     Show();
     SetAutoRotateEnabled(true);
     SetColliderRadius(IdleColliderRadius);
+    gameObject()->SetLayer(m_CourseLayer);
     RemoveLink();
     gameObject()->SetActive(!InitialHide);
     m_PaintCount = 0;

@@ -34,6 +34,10 @@ public:
 
     enum class State : int32_t { IDLE = 0, RIDE = 1, DROP = 2, PUTON = 3 };
 
+    // Layer of items on the stack (see Player::SetUpLayers): only the course's own objects
+    // concern them, not the runner they ride.
+    static constexpr int kStackedLayer = 13;
+
     // Trigger sphere radius on the course and while riding.
     float IdleColliderRadius = 0.5f;
     float RideColliderRadius = 0.5f;
@@ -147,6 +151,7 @@ private:
     sw::Ref<Food> _child;
     std::vector<sw::Ref<sw::Renderer>> m_RendererList;
     bool m_rendererListCollected = false;
+    int m_CourseLayer = 0;
     bool m_bCreatePanitMesh = false;
     State m_State = State::IDLE;
     int32_t m_PaintCount = 0;

@@ -76,6 +76,8 @@ constexpr int kPaintLayer = 10;
 constexpr int kCourseLayer = 0;
 constexpr int kFoodLayer = 9;
 constexpr int kPhysicsFoodLayer = 11;
+// The course's ground boxes (the stage generator puts them there).
+constexpr int kGroundLayer = 12;
 // Contact reactions.
 constexpr float kTrapCameraShake = 10.0f;
 constexpr float kWallCameraShake = 10.0f;
@@ -141,9 +143,17 @@ void Player::SetUpLayers() {
     sw::Physics::IgnoreLayerCollision(kFoodLayer, kPhysicsFoodLayer);
     // Stacked items touch each other all the time and nothing depends on those contacts.
     sw::Physics::IgnoreLayerCollision(kFoodLayer, kFoodLayer);
+    // Stacked items hear only traps and hiders; their triggers sweep the ground every step.
+    sw::Physics::IgnoreLayerCollision(kFoodLayer, kGroundLayer);
+    // Items move to a layer of their own once stacked: what they met on the food layer
+    // except the runner, who takes only items that ride nothing yet.
+    for (const int other :
+         {runner, kFoodLayer, Food::kStackedLayer, kGroundLayer, kPhysicsFoodLayer})
+        sw::Physics::IgnoreLayerCollision(Food::kStackedLayer, other);
     // Paintable copies meet only what paints them (paint sources keep to layers of their
     // own): a mesh trigger against the ground or its neighbours costs every frame.
-    for (const int other : {kCourseLayer, runner, kFoodLayer, kPaintLayer, kPhysicsFoodLayer})
+    for (const int other : {kCourseLayer, kGroundLayer, runner, kFoodLayer, Food::kStackedLayer,
+                            kPaintLayer, kPhysicsFoodLayer})
         sw::Physics::IgnoreLayerCollision(kPaintLayer, other);
 }
 

@@ -156,6 +156,26 @@ TEST_F(Lifecycle, RefDoesNotResolveToAnObjectReusingTheSlot) {
     EXPECT_TRUE(sw::Ref<sw::GameObject>(b));
 }
 
+// Enough objects to fill several chunks of the object table, with slots freed and reused
+// across their boundaries.
+TEST_F(Lifecycle, RefsResolveAcrossTheObjectTablesChunks) {
+    const size_t liveBefore = sw::Object::LiveCount();
+    std::vector<sw::GameObject*> objects;
+    std::vector<sw::Ref<sw::GameObject>> refs;
+    for (int i = 0; i < 10000; ++i) {
+        objects.push_back(sw::GameObject::Create("A"));
+        refs.emplace_back(objects.back());
+    }
+    for (size_t i = 0; i < objects.size(); i += 2) sw::DestroyImmediate(objects[i]);
+    std::vector<sw::Ref<sw::GameObject>> reused;
+    for (int i = 0; i < 5000; ++i) reused.emplace_back(sw::GameObject::Create("B"));
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(refs[i].Get(), i % 2 ? objects[i] : nullptr) << i;
+    for (const auto& r : reused) EXPECT_EQ(r->name(), "B");
+    // Each object is itself and its transform.
+    EXPECT_EQ(sw::Object::LiveCount(), liveBefore + 2 * 10000);
+}
+
 TEST_F(Lifecycle, DestroyingAComponentOnlyRemovesThatComponent) {
     auto* go = sw::GameObject::Create("A");
     auto* r = go->AddComponent<Recorder>("a");

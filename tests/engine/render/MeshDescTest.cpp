@@ -41,6 +41,44 @@ TEST(MeshDesc, EqualDescriptionsShareOneMesh) {
     EXPECT_EQ(MeshCache::Get(box)->bounds.extents, glm::vec3(0.5f, 0.1f, 0.5f));
 }
 
+// Every field a shape uses tells meshes apart; the cache key must hold each of them.
+TEST(MeshDesc, EachFieldAShapeUsesMakesItsOwnMesh) {
+    const auto with = [](MeshShape shape, auto change) {
+        MeshDesc d;
+        d.shape = shape;
+        change(d);
+        return d;
+    };
+    const std::pair<MeshDesc, MeshDesc> cases[] = {
+        {with(MeshShape::Box,
+              [](MeshDesc& d) {
+                  d.size = {1, 1, 1};
+              }),
+         with(MeshShape::Box,
+              [](MeshDesc& d) {
+                  d.size = {1, 1, 2};
+              })},
+        {with(MeshShape::Ring, [](MeshDesc& d) { d.innerRadius = 0.2f; }),
+         with(MeshShape::Ring, [](MeshDesc& d) { d.innerRadius = 0.3f; })},
+        {with(MeshShape::Torus, [](MeshDesc& d) { d.tubeRadius = 0.1f; }),
+         with(MeshShape::Torus, [](MeshDesc& d) { d.tubeRadius = 0.15f; })},
+        {with(MeshShape::Cylinder, [](MeshDesc& d) { d.height = 1.0f; }),
+         with(MeshShape::Cylinder, [](MeshDesc& d) { d.height = 2.0f; })},
+        {with(MeshShape::Cylinder, [](MeshDesc& d) { d.caps = true; }),
+         with(MeshShape::Cylinder, [](MeshDesc& d) { d.caps = false; })},
+        {with(MeshShape::Capsule, [](MeshDesc& d) { d.rings = 4; }),
+         with(MeshShape::Capsule, [](MeshDesc& d) { d.rings = 6; })},
+        {with(MeshShape::Ruffle, [](MeshDesc& d) { d.waves = 5; }),
+         with(MeshShape::Ruffle, [](MeshDesc& d) { d.waves = 6; })},
+        {with(MeshShape::Ruffle, [](MeshDesc& d) { d.amplitude = 0.1f; }),
+         with(MeshShape::Ruffle, [](MeshDesc& d) { d.amplitude = 0.2f; })},
+    };
+    for (const auto& [a, b] : cases) {
+        EXPECT_NE(MeshCache::Get(a), MeshCache::Get(b)) << static_cast<int>(a.shape);
+        EXPECT_EQ(MeshCache::Get(a), MeshCache::Get(a));
+    }
+}
+
 TEST(MeshDesc, ContentFilesDescribeMeshesInlineOrByAssetName) {
     sw::test::AssetFolder assets;
     assets.Write("meshes/Slice.json", R"({"shape":"roundedBox","size":[1,0.2,1],"radius":0.05})");

@@ -119,8 +119,12 @@ TEST_F(FoodTest, InitializePutsAStackedItemBackOnTheCourse) {
     food->HeightPow = 0.9f;
     auto* sphere = food->GetComponent<sw::SphereCollider>();
     EXPECT_EQ(sphere->radius, food->RideColliderRadius);
+    const int courseLayer = sw::Instantiate("Food/Cheese")->layer();
+    EXPECT_EQ(food->gameObject()->layer(), Food::kStackedLayer);
 
     food->Initialize();
+    // Back on the course, the runner can take it again.
+    EXPECT_EQ(food->gameObject()->layer(), courseLayer);
     EXPECT_EQ(food->Parent(), nullptr);
     EXPECT_EQ(food->Child(), nullptr);
     EXPECT_EQ(base->Child(), upper);
