@@ -1,5 +1,6 @@
 #include "engine/sdl/FrameStats.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -63,6 +64,23 @@ double FrameStats::ResidentMemoryMiB() {
     if (!read) return 0.0;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
            (1024.0 * 1024.0);
+}
+
+double FrameStats::HeapInUseMiB() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
+
+double FrameStats::HeapFreeMiB() {
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
 }
 
 std::string FrameStats::Summary() const {

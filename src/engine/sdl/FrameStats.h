@@ -28,6 +28,10 @@ public:
     static double PeakMemoryMiB();
     // Resident memory of the process now, in MiB; 0 where the system does not say.
     static double ResidentMemoryMiB();
+    // Heap bytes malloc has handed out and holds free (over every arena), in MiB; 0 where the
+    // C library does not say. Free bytes are resident only where they were once touched.
+    static double HeapInUseMiB();
+    static double HeapFreeMiB();
     // A short multi-line summary for the console.
     std::string Summary() const;
 
