@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The windowed game's memory over a long session: the autopilot plays LEVELS (100) levels
 # in one unpaced window on the offscreen driver; resident memory is sampled as each level
-# ends. Prints the series and fails when it is not flat within 5 MiB from level 3 on, or
-# peaks above 150 MiB. scripts/window-soak.sh [LEVELS] [extra stackwich args...]
+# ends. Prints each level's line as it ends (a run cut short still shows its series), then
+# the spread from level 3 and the peak, and fails when it is not flat within 5 MiB from
+# level 3 on, or peaks above 150 MiB. scripts/window-soak.sh [LEVELS] [extra stackwich args...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 levels=${1:-100}
@@ -14,9 +15,8 @@ log=$(mktemp)
 trap 'rm -rf "$data" "$log"' EXIT
 status=0
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/build/release/stackwich" --autoplay \
-  --levels "$levels" --unpaced --stats --seed 1 --data-dir "$data" "$@" >/dev/null 2>"$log" ||
-  status=$?
-grep '^stats: level ' "$log" | sed 's/^stats: //' || true
+  --levels "$levels" --unpaced --stats --seed 1 --data-dir "$data" "$@" 2>&1 >/dev/null |
+  tee "$log" | sed -un 's/^stats: level /level /p' || status=$?
 grep -A8 '^stats: [0-9]*x[0-9]*$' "$log" || true
 if [ "$status" -ne 0 ]; then
   echo "window-soak: the game ended with status $status" >&2

@@ -54,16 +54,29 @@ double FrameStats::PeakMemoryMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
 }
 
-double FrameStats::ResidentMemoryMiB() {
-    // statm's second field: resident pages.
+namespace {
+
+// statm's second and third fields (resident pages, and those of them backed by files), in
+// MiB; 0 where the system does not say.
+double StatmMiB(int field) {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (!statm) return 0.0;
-    long long size = 0, resident = 0;
-    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    long long size = 0, resident = 0, shared = 0;
+    const bool read = std::fscanf(statm, "%lld %lld %lld", &size, &resident, &shared) == 3;
     std::fclose(statm);
     if (!read) return 0.0;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
+    return static_cast<double>(field == 1 ? resident : shared) *
+           static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+double FrameStats::ResidentMemoryMiB() {
+    return StatmMiB(1);
+}
+
+double FrameStats::ResidentFileMemoryMiB() {
+    return StatmMiB(2);
 }
 
 double FrameStats::HeapInUseMiB() {
