@@ -48,9 +48,13 @@ void PrintStats(const sw::WindowedApp& app, const Launch& launch) {
 
 // Memory as each cleared level ends, so growth over a session shows level by level.
 void PrintLevelStats(int level) {
-    char text[96];
-    std::snprintf(text, sizeof text, "stats: level %d: resident %.1f MiB, peak %.1f MiB; ", level,
-                  sw::FrameStats::ResidentMemoryMiB(), sw::FrameStats::PeakMemoryMiB());
+    char text[192];
+    std::snprintf(text, sizeof text,
+                  "stats: level %d: resident %.1f MiB, peak %.1f MiB, file pages %.1f MiB; "
+                  "heap %.1f MiB in use, %.1f MiB free; ",
+                  level, sw::FrameStats::ResidentMemoryMiB(), sw::FrameStats::PeakMemoryMiB(),
+                  sw::FrameStats::ResidentFileMemoryMiB(), sw::FrameStats::HeapInUseMiB(),
+                  sw::FrameStats::HeapFreeMiB());
     std::cerr << text << sw::GpuObjects::Summary() << "\n";
 }
 

@@ -1,5 +1,6 @@
 #include "engine/sdl/FrameStats.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -53,16 +54,46 @@ double FrameStats::PeakMemoryMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
 }
 
-double FrameStats::ResidentMemoryMiB() {
-    // statm's second field: resident pages.
+namespace {
+
+// statm's second and third fields (resident pages, and those of them backed by files), in
+// MiB; 0 where the system does not say.
+double StatmMiB(int field) {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (!statm) return 0.0;
-    long long size = 0, resident = 0;
-    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    long long size = 0, resident = 0, shared = 0;
+    const bool read = std::fscanf(statm, "%lld %lld %lld", &size, &resident, &shared) == 3;
     std::fclose(statm);
     if (!read) return 0.0;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
+    return static_cast<double>(field == 1 ? resident : shared) *
+           static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+double FrameStats::ResidentMemoryMiB() {
+    return StatmMiB(1);
+}
+
+double FrameStats::ResidentFileMemoryMiB() {
+    return StatmMiB(2);
+}
+
+double FrameStats::HeapInUseMiB() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
+
+double FrameStats::HeapFreeMiB() {
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
 }
 
 std::string FrameStats::Summary() const {

@@ -28,6 +28,13 @@ public:
     static double PeakMemoryMiB();
     // Resident memory of the process now, in MiB; 0 where the system does not say.
     static double ResidentMemoryMiB();
+    // Of that, the pages backed by files (code of the libraries and the graphics driver,
+    // which the system can drop and read again); the rest is the process's own.
+    static double ResidentFileMemoryMiB();
+    // Heap bytes malloc has handed out and holds free (over every arena), in MiB; 0 where the
+    // C library does not say. Free bytes are resident only where they were once touched.
+    static double HeapInUseMiB();
+    static double HeapFreeMiB();
     // A short multi-line summary for the console.
     std::string Summary() const;
 

@@ -6,6 +6,15 @@
 
 namespace sw {
 
+namespace {
+
+// The light's depth range is a few hundred units at most: 16 bits resolve it finer than the
+// normal offset and the polygon offset push, at half the memory (and clearing) of 24 bits,
+// which drivers store in 4 bytes.
+constexpr int64_t kBytesPerTexel = 2;
+
+}  // namespace
+
 std::unique_ptr<ShadowMap> ShadowMap::Create(int size, std::string& error) {
     std::unique_ptr<ShadowMap> map(new ShadowMap());
     map->size_ = size;
@@ -13,10 +22,10 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(int size, std::string& error) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenTextures(1, &map->texture_);
     GpuObjects::AddTexture(1);
-    GpuObjects::AddTextureBytes(int64_t{4} * size * size);  // 24-bit depth takes 4 bytes
+    GpuObjects::AddTextureBytes(kBytesPerTexel * size * size);
     glBindTexture(GL_TEXTURE_2D, map->texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -43,7 +52,7 @@ ShadowMap::~ShadowMap() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
     GpuObjects::AddTexture(-1);
-    GpuObjects::AddTextureBytes(-int64_t{4} * size_ * size_);
+    GpuObjects::AddTextureBytes(-kBytesPerTexel * size_ * size_);
 }
 
 void ShadowMap::BeginWrite() const {

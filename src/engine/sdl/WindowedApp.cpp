@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "engine/core/ApplicationQuit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/ApplicationFocus.h"
@@ -169,6 +171,7 @@ bool WindowedApp::EndFrame(Engine& engine) {
     if (last && !options_.screenshot.empty() && !Screenshot::SavePng(options_.screenshot))
         status_ = 1;
     window_->SwapBuffers();
+    ReleaseFreedMemory(engine);
     const double work =
         std::chrono::duration<double>(FramePacer::Clock::now() - frameStart_).count();
     if (last || engine.quitRequested) return false;
@@ -178,6 +181,18 @@ bool WindowedApp::EndFrame(Engine& engine) {
     // The first frame also carries the scene loading before it.
     if (framesRun_ > 1) stats_.Record(interval, work, drawCalls);
     return true;
+}
+
+void WindowedApp::ReleaseFreedMemory(Engine& engine) {
+    const Scene* active = engine.scenes().GetActiveScene();
+    if (active == activeScene_) return;
+    activeScene_ = active;
+#if defined(__GLIBC__)
+    // A level's objects and the driver's per-scene buffers leave free pages all through the
+    // heap, which glibc returns only from its top; left resident, the next level's different
+    // sizes fragment it further and the process grows level by level.
+    malloc_trim(0);
+#endif
 }
 
 int WindowedApp::Run(Engine& engine) {

@@ -16,6 +16,7 @@ namespace sw {
 
 class Engine;
 class ImGuiLayer;
+class Scene;
 class SceneRenderer;
 class UiRenderer;
 
@@ -83,6 +84,8 @@ private:
     // Draws and presents the stepped frame; false when the loop should end.
     bool EndFrame(Engine& engine);
     void ApplySize();
+    // A new active scene means the last one's objects are gone: their freed heap goes back.
+    void ReleaseFreedMemory(Engine& engine);
     // The game's frame rate target and display refreshes per swap (0: no vsync).
     void ApplyFrameRate(int fps, int vSyncCount);
 
@@ -102,6 +105,7 @@ private:
     int frameRate_ = 0;
     int vSyncCount_ = -1;
     int framesRun_ = 0;
+    const Scene* activeScene_ = nullptr;
     DesktopUrlOpener urlOpener_;
     IUrlOpener* previousUrlOpener_ = nullptr;
 };
