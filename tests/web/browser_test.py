@@ -221,10 +221,15 @@ def main():
             for step in range(1, 16):
                 touch(home, "touchMove", width / 2 - 8 * step, height * 0.7)
                 time.sleep(0.08)
-            time.sleep(1.0)
-            _, _, steered = read_png(home.screenshot())
+            # The finger stays down while a loaded machine catches up on its frames.
+            deadline = time.monotonic() + 10
+            while True:
+                time.sleep(0.5)
+                _, _, steered = read_png(home.screenshot())
+                _, after, _ = count_matches(steered, crust, True, width)
+                if after < before - 20 or time.monotonic() > deadline:
+                    break
             touch(home, "touchEnd")
-            _, after, _ = count_matches(steered, crust, True, width)
             check(after < before - 20, f"a drag steers the bread (from x {before:.0f} to "
                   f"{after:.0f})")
             check(home.evaluate("window.scrollY === 0 && visualViewport.scale === 1"),
