@@ -203,10 +203,11 @@ private:
     Options m_options;
     std::ostream& m_out;
     sw::Engine m_engine;
+    // Content errors counted before this game, and the first one after. Counted before the
+    // pilot reads its skill, so a bad skill asset ends the game as other bad content does.
+    int m_contentErrorsSeen = 0;
     AutoPilot m_pilot;
     bool m_booted = false;
-    // Content errors counted before this game, and the first one after.
-    int m_contentErrorsSeen = 0;
     int m_failedSceneLoadsSeen = 0;
     std::string m_contentError;
     bool m_outputFailed = false;

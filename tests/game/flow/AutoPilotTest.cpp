@@ -86,6 +86,11 @@ TEST_F(AutoPilotTest, AnEditedAssetIsReadAndABadOneGivesAnErrorAndTheBuiltInSkil
         EXPECT_EQ(sw::Content::ErrorsReported(), errors + 1);
         EXPECT_NE(sw::Content::LastError().find("AutoPilotSkill"), std::string::npos);
     }
+    // A headless game stops on it as on any other bad content.
+    WriteAsset("settings/AutoPilotSkill.json", negative.dump());
+    std::ostringstream lines;
+    HeadlessGame game({.levels = 1}, lines);
+    EXPECT_EQ(game.Play(), HeadlessGame::Result::ContentError);
 }
 
 // Blind and slow to learn the pace, but steering exactly: only the memory of where it failed
