@@ -37,7 +37,7 @@ TEST(GpuObjectsTest, LiveObjectsStayFlatFromLevelToLevel) {
         sw::Prefs::Open(prefs.str());
         // The player's seed picks the autopilot's imprecision, and with it the food stacked and
         // the screens shown at each goal: left to the clock, one course's count at its goal
-        // differs by as much as a leak from run to run. Seeded, both visits play alike.
+        // differs by as much as a leak from run to run. Seeded, every run plays the same game.
         HeadlessGame::ApplySeed(kSeed);
         sw::WindowedAppOptions options;
         options.window.width = 108;  // small: the pixels do not matter, the objects do
