@@ -24,6 +24,7 @@ TEST(GpuObjectsTest, LiveObjectsStayFlatFromLevelToLevel) {
     // A few meshes (two buffers and a vertex array each) or sprites more than the level before.
     constexpr int64_t kBound = 24;
     constexpr int64_t kBoundBytes = int64_t{1} << 20;
+    constexpr int kSeed = 7;
     const int64_t before = sw::GpuObjects::Live().objects();
     const auto bytes = [] {
         const sw::GpuObjects::Counts& c = sw::GpuObjects::Live();
@@ -34,6 +35,10 @@ TEST(GpuObjectsTest, LiveObjectsStayFlatFromLevelToLevel) {
     {
         TempFile prefs("gpu-objects-prefs.db");
         sw::Prefs::Open(prefs.str());
+        // The player's seed picks the autopilot's imprecision, and with it the food stacked and
+        // the screens shown at each goal: left to the clock, one course's count at its goal
+        // differs by as much as a leak from run to run. Seeded, every run plays the same game.
+        HeadlessGame::ApplySeed(kSeed);
         sw::WindowedAppOptions options;
         options.window.width = 108;  // small: the pixels do not matter, the objects do
         options.window.height = 192;
