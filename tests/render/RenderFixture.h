@@ -4,11 +4,14 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include "engine/sdl/Window.h"
@@ -28,8 +31,22 @@ public:
         std::string error;
         window_ = sw::Window::Open(options, error);
         ASSERT_TRUE(window_) << error;
+        KeepGlDriversLoaded();
     }
     void TearDown() override { window_.reset(); }
+
+    // Closing the last window unloads Mesa's driver, yet the main thread's record of the
+    // driver's dynamic TLS outlives it, and the leak check at exit scans that stale block
+    // and crashes. Resident drivers keep what it scans mapped.
+    static void KeepGlDriversLoaded() {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (std::strstr(info->dlpi_name, "/dri/"))
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
 
     static sw::Window& window() { return *window_; }
 
