@@ -4,7 +4,6 @@
 #include <stb_image.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,13 +34,13 @@ public:
     }
     void TearDown() override { window_.reset(); }
 
-    // Closing the last window unloads Mesa's driver, yet the main thread's record of the
-    // driver's dynamic TLS outlives it, and the leak check at exit scans that stale block
-    // and crashes. Resident drivers keep what it scans mapped.
+    // Closing the last window unloads the GL libraries SDL and the driver loaded, yet the
+    // main thread's record of their dynamic TLS outlives them, and the leak check at exit
+    // scans those stale blocks and crashes. Every library loaded by now stays resident.
     static void KeepGlDriversLoaded() {
         dl_iterate_phdr(
             [](dl_phdr_info* info, size_t, void*) {
-                if (std::strstr(info->dlpi_name, "/dri/"))
+                if (info->dlpi_name && info->dlpi_name[0] != '\0')
                     dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
                 return 0;
             },
