@@ -61,6 +61,24 @@ double PeakResidentMiB() {
     return 0.0;
 }
 
+// From a loaded "Loading" scene to the first prepared level, skipping the loader's 2-second
+// start wait: its routine after the wait starts at once. Returns the frames stepped.
+int64_t BootFromLoadingToPreparedLevel(sw::Engine& engine) {
+    engine.scenes().LoadScene("Loading");
+    engine.Step(kStep);
+    LoadingScene* loader = engine.scenes().FindObjectOfType<LoadingScene>();
+    loader->StopAllCoroutines();
+    loader->StartCoroutine(loader->_InitCheck());
+    int64_t frames = 0;
+    GameManager* game = nullptr;
+    while (!(game && game->IsReady())) {
+        engine.Step(kStep);
+        ++frames;
+        game = engine.scenes().FindObjectOfType<GameManager>();
+    }
+    return frames;
+}
+
 // The real boot from "Loading" to the first prepared level, with every course scene of the
 // stage order loaded, timed without the loader's 2-second start wait: the loader's routine
 // after the wait is started at once.
@@ -75,17 +93,7 @@ void BM_BootToPreparedLevel(benchmark::State& state) {
             sw::Engine engine;
             engine.scenes().LoadBuildList();
             state.ResumeTiming();
-            engine.scenes().LoadScene("Loading");
-            engine.Step(kStep);
-            LoadingScene* loader = engine.scenes().FindObjectOfType<LoadingScene>();
-            loader->StopAllCoroutines();
-            loader->StartCoroutine(loader->_InitCheck());
-            GameManager* game = nullptr;
-            while (!(game && game->IsReady())) {
-                engine.Step(kStep);
-                ++frames;
-                game = engine.scenes().FindObjectOfType<GameManager>();
-            }
+            frames += BootFromLoadingToPreparedLevel(engine);
             state.PauseTiming();
             courses = engine.scenes().FindObjectOfType<StageSceneManager>()->StageSceneList.size();
         }
@@ -109,16 +117,7 @@ void BM_EveryCourseLoadedPeakMemory(benchmark::State& state) {
         TempPrefs prefs;
         sw::Engine engine;
         engine.scenes().LoadBuildList();
-        engine.scenes().LoadScene("Loading");
-        engine.Step(kStep);
-        LoadingScene* loader = engine.scenes().FindObjectOfType<LoadingScene>();
-        loader->StopAllCoroutines();
-        loader->StartCoroutine(loader->_InitCheck());
-        GameManager* game = nullptr;
-        while (!(game && game->IsReady())) {
-            engine.Step(kStep);
-            game = engine.scenes().FindObjectOfType<GameManager>();
-        }
+        BootFromLoadingToPreparedLevel(engine);
         loaded = 0;
         for (const std::string& name : engine.scenes().buildList()) {
             if (name.rfind("Stage", 0) != 0) continue;

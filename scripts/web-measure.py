@@ -7,15 +7,12 @@ Build first (scripts/web-build.sh).
 
 usage: web-measure.py [--loads N] [--phone WxH@RATIO]"""
 import argparse
-import functools
 import gzip
-import http.server
 import os
 import pathlib
 import re
 import statistics
 import sys
-import threading
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SITE = ROOT / "build" / "web" / "site"
@@ -53,17 +50,7 @@ def main():
         print(f"{name:16} {len(data) / 2**20:6.2f} MiB raw {packed / 2**20:6.2f} MiB gzip")
     print(f"{'download':16} {total_raw / 2**20:6.2f} MiB raw {total_gz / 2**20:6.2f} MiB gzip")
 
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                          ".wasm": "application/wasm"}
-
-        def log_message(self, *a):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(Quiet, directory=str(SITE)))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    server, base = browser.serve(SITE)
     chromium = browser.Browser()
     try:
         times = []

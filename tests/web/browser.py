@@ -3,11 +3,14 @@ in isolated browser contexts (each its own local storage), console lines, evalua
 screenshots. Chromium draws WebGL through ANGLE on
 Mesa's software rasteriser (llvmpipe), the one the desktop render tests use."""
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 
@@ -168,3 +171,18 @@ class Page:
     def screenshot(self):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
         return base64.b64decode(data)
+
+
+def serve(site):
+    """Serves `site` on 127.0.0.1 from a thread; returns the server and its address."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                          ".wasm": "application/wasm"}
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Quiet, directory=str(site)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"

@@ -16,11 +16,8 @@ import shutil
 import struct
 import subprocess
 import sys
-import threading
 import time
 import zlib
-import functools
-import http.server
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import browser  # noqa: E402
@@ -149,20 +146,6 @@ def touch(page, kind, x=None, y=None):
     page.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
 
-def serve():
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                          ".wasm": "application/wasm"}
-
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(Quiet, directory=str(SITE)))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://127.0.0.1:{server.server_address[1]}/"
-
-
 def autoplay(page, url, timeout=240):
     page.navigate(url)
     page.wait_for("window.swAutoplayStatus !== undefined", timeout)
@@ -184,7 +167,7 @@ def main():
     built = time.monotonic()
     print(f"web build: {built - started:.0f} s", flush=True)
 
-    server, base = serve()
+    server, base = browser.serve(SITE)
     chromium = browser.Browser()
     try:
         # The home screen, drawn.
