@@ -200,6 +200,13 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    // Followers set both every frame: one update in place instead of two.
+    if (WorldIsLocal()) {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+        UpdatedInPlace();
+        return;
+    }
     SetPosition(p);
     SetRotation(q);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -329,11 +330,13 @@ void Food::UpdateRotation(float pow) {
     const Food* parent = Parent();
     if (!parent) return;
     const glm::vec3 d = GetBottomPosition() - parent->GetBottomPosition();
-    if (glm::dot(d, d) < 0.001f) return;
-    const glm::vec3 n = glm::normalize(d);
+    const float dd = glm::dot(d, d);
+    if (dd < 0.001f) return;
+    const float k = std::clamp(pow, 0.0f, 1.0f);
     sw::Transform* t = transform();
-    const glm::vec3 u = t->up();
-    const glm::vec3 up = glm::normalize(u + (n - u) * std::clamp(pow, 0.0f, 1.0f));
+    // The up axis eases towards d / |d|. Scaled by |d| that needs no division, and the look
+    // rotation only takes its direction.
+    const glm::vec3 up = t->up() * ((1.0f - k) * std::sqrt(dd)) + d * k;
     SetLookRotation(t, parent->transform()->forward(), up);
 }
 

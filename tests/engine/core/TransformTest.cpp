@@ -163,4 +163,33 @@ TEST_F(TransformTest, AListenerHearsOfChangesAboveOnceUntilItAcknowledges) {
     child->SetListener(nullptr, -1);
 }
 
+TEST_F(TransformTest, PositionAndRotationSetTogetherActAsSetOneAfterTheOther) {
+    auto* root = sw::GameObject::Create("Root")->transform();
+    auto* item = sw::GameObject::Create("Item", root)->transform();
+    auto* child = sw::GameObject::Create("Child", item)->transform();
+    child->SetLocalPosition({0, 0, 1});
+    ChangeLog log;
+    item->SetListener(&log, 3);
+    item->AcknowledgeChange();
+    const glm::quat turn = sw::EulerToQuat({0, 90, 0});
+
+    // Under an identity parent the world placement is written in place.
+    item->SetPositionAndRotation({1, 2, 3}, turn * 2.0f);
+    ExpectNear(item->localPosition(), {1, 2, 3});
+    EXPECT_NEAR(glm::length(item->rotation()), 1.0f, 1e-6f);
+    ExpectNear(item->forward(), {1, 0, 0});
+    ExpectNear(child->position(), {2, 2, 3});
+    EXPECT_EQ(log.tokens, (std::vector<int32_t>{3}));
+
+    // Under a moved and turned one it goes through the parent's placement.
+    root->SetPositionAndRotation({0, 0, 10}, turn);
+    item->AcknowledgeChange();
+    item->SetPositionAndRotation({1, 2, 3}, glm::quat(1, 0, 0, 0));
+    ExpectNear(item->position(), {1, 2, 3});
+    ExpectNear(item->forward(), {0, 0, 1});
+    ExpectNear(child->position(), {1, 2, 4});
+    EXPECT_EQ(log.tokens, (std::vector<int32_t>{3, 3}));
+    item->SetListener(nullptr, -1);
+}
+
 }  // namespace
