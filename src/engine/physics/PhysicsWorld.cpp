@@ -84,6 +84,7 @@ public:
 
 PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : layerMasks_) m = kAllLayers;
+    gDeactivationTime = kSleepAfter;  // Bullet's setting is one for the process
     // Bullet's pools of contact manifolds and pair algorithms are written through when made,
     // so their size is resident memory; a course meets a few hundred pairs at most, and past
     // a pool's end Bullet allocates the rest one by one.
