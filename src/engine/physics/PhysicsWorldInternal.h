@@ -140,6 +140,7 @@ struct PhysicsWorld::Entry {
     glm::vec3 scale{1.0f};
     glm::vec4 params{-1.0f};
     glm::vec3 centerApplied{0.0f};
+    uint32_t moves = 0;  // the transform's moveVersion() when its placement was last read
     uint32_t meshRevision = 0;
     bool meshConvex = false;
     bool meshWarned = false;
