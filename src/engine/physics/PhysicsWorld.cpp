@@ -53,6 +53,17 @@ public:
             if (b.inWorld && !b.kinematic && b.body->isActive()) updateSingleAabb(b.body);
     }
 
+    // Bullet's own version empties last step's list with clear(), which frees it, so every
+    // step in which a fast body nears a surface grew it again from nothing.
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.resize(0);
+        if (m_nonStaticRigidBodies.size() > 0)
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
+                                             m_nonStaticRigidBodies.size(), timeStep);
+    }
+
 private:
     PhysicsWorld& owner_;
 };
