@@ -254,12 +254,17 @@ void Food::Show() {
 // ---------------------------------------------------------------------------------------
 // Stack movement
 
-void Food::UpdateTransform() {
+Food::StackTuning Food::StackTuning::Read() {
+    return {OptionSetting::EnableGetFoodAnim(), OptionSetting::FoodPosDamping(),
+            OptionSetting::FoodRotDamping()};
+}
+
+void Food::UpdateTransform(const StackTuning& tuning) {
     Food* parent = Parent();
     if (!parent) return;
 
-    if (!OptionSetting::EnableGetFoodAnim()) {
-        UpdateConfig();
+    if (!tuning.getFoodAnim) {
+        UpdateConfig(tuning);
         UpdatePosition(parent->GetUpperPosition(), FOOD_POS_DAMPING_POW);
         UpdateRotation(FOOD_ROT_DAMPING_POW);
         return;
@@ -302,7 +307,7 @@ void Food::UpdateTransform() {
                 posPow = 0.3f;
                 rotPow = 0.1f;
             }
-            UpdateConfig();
+            UpdateConfig(tuning);
             UpdatePosition(target, posPow);
             UpdateRotation(rotPow);
             break;
@@ -363,9 +368,9 @@ void Food::OnPaint(int paintType) {
     ++m_PaintCount;
 }
 
-void Food::UpdateConfig() {
-    FOOD_POS_DAMPING_POW = OptionSetting::FoodPosDamping();
-    FOOD_ROT_DAMPING_POW = OptionSetting::FoodRotDamping();
+void Food::UpdateConfig(const StackTuning& tuning) {
+    FOOD_POS_DAMPING_POW = tuning.posDamping;
+    FOOD_ROT_DAMPING_POW = tuning.rotDamping;
 }
 
 void Food::Initialize() {
