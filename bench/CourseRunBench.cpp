@@ -61,7 +61,7 @@ struct Axes {
     glm::vec3 forward;
 };
 
-// Moves `self` and returns its axes; `below` holds the item below's.
+// Moves `self` after `below`, whose axes are `axes`, and returns its own.
 Axes Follow(const Item& self, const Item& below, const Axes& axes) {
     constexpr float kPosPow = 0.5f;
     constexpr float kRotPow = 0.3f;
