@@ -53,22 +53,42 @@ struct Item {
     float height = 0.1f;
 };
 
-glm::vec3 UpperPosition(const Item& item) {
-    return item.t->TransformPoint(glm::vec3(0.0f, item.height, 0.0f));
-}
+// An item's world up and forward axes as the rule left them this frame. The item above
+// reads them here rather than from the item's rotation, so converting each rotation to a
+// quaternion and back is not on the chain from one item to the next.
+struct Axes {
+    glm::vec3 up;
+    glm::vec3 forward;
+};
 
-void Follow(const Item& self, const Item& below) {
+// Moves `self` after `below`, whose axes are `axes`, and returns its own.
+Axes Follow(const Item& self, const Item& below, const Axes& axes) {
     constexpr float kPosPow = 0.5f;
     constexpr float kRotPow = 0.3f;
     sw::Transform* t = self.t;
+    const glm::vec3 base = below.t->position();
     const glm::vec3 pos = t->position();
-    t->SetPosition(pos + (UpperPosition(below) - pos) * kPosPow);
-    const glm::vec3 d = t->position() - below.t->position();
-    if (glm::dot(d, d) < 0.001f) return;
-    const glm::vec3 n = glm::normalize(d);
-    const glm::vec3 u = t->up();
-    const glm::vec3 up = glm::normalize(u + (n - u) * kRotPow);
-    t->LookAt(t->position() + below.t->forward(), up);
+    const glm::vec3 next = pos + (base + axes.up * below.height - pos) * kPosPow;
+    const glm::vec3 d = next - base;
+    const float dd = glm::dot(d, d);
+    if (dd < 0.001f) {
+        t->SetPosition(next);
+        return {t->up(), t->forward()};
+    }
+    // The up axis eases towards d / |d|: scaled by |d| that needs no division, and only its
+    // direction counts.
+    const glm::vec3 up = t->up() * ((1.0f - kRotPow) * std::sqrt(dd)) + d * kRotPow;
+    const glm::vec3& f = axes.forward;
+    glm::vec3 r = glm::cross(up, f);
+    float rr = glm::dot(r, r);
+    if (rr < 1e-12f * glm::dot(up, up)) {
+        r = glm::cross(glm::vec3(0, 0, 1), f);
+        rr = glm::dot(r, r);
+    }
+    r *= 1.0f / std::sqrt(rr);
+    const glm::vec3 u = glm::cross(f, r);
+    t->SetPositionAndRotation(next, glm::quat_cast(glm::mat3(r, u, f)));
+    return {u, f};
 }
 
 struct Runner : sw::Component {
@@ -91,7 +111,8 @@ struct Runner : sw::Component {
         transform()->LookAt(transform()->position() + ahead);
 
         const auto start = std::chrono::steady_clock::now();
-        for (size_t k = 1; k < stack.size(); ++k) Follow(stack[k], stack[k - 1]);
+        Axes axes{stack[0].t->up(), stack[0].t->forward()};
+        for (size_t k = 1; k < stack.size(); ++k) axes = Follow(stack[k], stack[k - 1], axes);
         stackSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -250,27 +271,29 @@ BENCHMARK(BM_CourseRun)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisec
 namespace {
 
 // The follow-and-tilt rule's own arithmetic on plain values, with no transforms: the floor
-// for BM_CourseRun's stack_ns/item. Each item reads the one below as just updated, so the
-// items form one chain of dependent square roots and divisions.
+// for BM_CourseRun's stack_ns/item. Each item reads the position and axes of the one below
+// as just updated, so the items form one chain of two square roots and a division each.
 struct PlainItem {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float height = 0.1f;
 };
 
-void PlainFollow(PlainItem& self, const PlainItem& below) {
+Axes PlainFollow(PlainItem& self, const PlainItem& below, const Axes& axes) {
     constexpr float kPosPow = 0.5f;
     constexpr float kRotPow = 0.3f;
-    const glm::vec3 upper = below.position + below.rotation * glm::vec3(0.0f, below.height, 0.0f);
-    self.position += (upper - self.position) * kPosPow;
+    self.position += (below.position + axes.up * below.height - self.position) * kPosPow;
     const glm::vec3 d = self.position - below.position;
-    if (glm::dot(d, d) < 0.001f) return;
-    const glm::vec3 n = glm::normalize(d);
-    const glm::vec3 u = self.rotation * glm::vec3(0, 1, 0);
-    const glm::vec3 up = glm::normalize(u + (n - u) * kRotPow);
-    const glm::vec3 f = glm::normalize(below.rotation * glm::vec3(0, 0, 1));
+    const float dd = glm::dot(d, d);
+    if (dd < 0.001f)
+        return {self.rotation * glm::vec3(0, 1, 0), self.rotation * glm::vec3(0, 0, 1)};
+    const glm::vec3 up =
+        self.rotation * glm::vec3(0, 1, 0) * ((1.0f - kRotPow) * std::sqrt(dd)) + d * kRotPow;
+    const glm::vec3& f = axes.forward;
     const glm::vec3 r = glm::normalize(glm::cross(up, f));
-    self.rotation = glm::normalize(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
+    const glm::vec3 u = glm::cross(f, r);
+    self.rotation = glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+    return {u, f};
 }
 
 void BM_StackRuleFloor(benchmark::State& state) {
@@ -282,7 +305,8 @@ void BM_StackRuleFloor(benchmark::State& state) {
     for (auto _ : state) {
         along += 0.1f;
         stack[0].position = Waypoint(static_cast<int>(along) % kWaypoints);
-        for (size_t k = 1; k < stack.size(); ++k) PlainFollow(stack[k], stack[k - 1]);
+        Axes axes{glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+        for (size_t k = 1; k < stack.size(); ++k) axes = PlainFollow(stack[k], stack[k - 1], axes);
         benchmark::DoNotOptimize(stack.back());
     }
     state.counters["ns/item"] =

@@ -10,11 +10,20 @@
 
 namespace sw {
 
+namespace {
+// angleAxis of +0 is exactly the identity: most turns are about one axis, and the sine and
+// cosine of the others need not be taken. (-0 gives signed zeros, so it takes the long way.)
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+    if (radians == 0.0f && !std::signbit(radians)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat EulerToQuat(const glm::vec3& d) {
     const glm::vec3 r = glm::radians(d);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = AxisTurn(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = AxisTurn(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = AxisTurn(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -71,6 +80,7 @@ void Transform::InvalidateChildren() {
 }
 
 void Transform::InvalidateFromParent() {
+    ++moves_;  // also when already stale: it may have been from a turn of its own
     if (state_ & kPlacementStale) return;
     state_ |= kPlacementStale | kMatrixStale;
     Report();
@@ -78,6 +88,7 @@ void Transform::InvalidateFromParent() {
 }
 
 void Transform::Invalidate() {
+    ++moves_;
     const bool wasStale = state_ & kPlacementStale;
     state_ |= kPlacementStale | kMatrixStale;
     Report();
@@ -102,6 +113,7 @@ void Transform::UpdatedInPlace() {
         return;
     }
     // The world placement is the local one: keep it current instead of recomputing it.
+    ++moves_;
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     state_ = static_cast<uint8_t>((state_ & ~kIdentity) | kMatrixStale |
@@ -137,10 +149,12 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 
 void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    const uint32_t moves = moves_;  // a turn: only what is below moves
     if (!(state_ & kPlacementStale) && WorldIsLocal())
         UpdatedInPlace();
     else
         Invalidate();
+    moves_ = moves;
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
@@ -180,7 +194,9 @@ void Transform::SetPosition(const glm::vec3& p) {
 void Transform::SetRotation(const glm::quat& q) {
     if (WorldIsLocal()) {
         localRotation_ = glm::normalize(q);
+        const uint32_t moves = moves_;
         UpdatedInPlace();
+        moves_ = moves;
         return;
     }
     SetLocalRotation(glm::inverse(parent()->rotation()) * q);
@@ -200,6 +216,13 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    // Followers set both every frame: one update in place instead of two.
+    if (WorldIsLocal()) {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+        UpdatedInPlace();
+        return;
+    }
     SetPosition(p);
     SetRotation(q);
 }

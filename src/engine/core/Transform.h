@@ -99,6 +99,9 @@ public:
     int32_t listenerToken() const { return listenerToken_; }
     // Also brings the cached world placement up to date, which the next report relies on.
     void AcknowledgeChange();
+    // Changes whenever the world position or scale may have changed: a turn of this transform
+    // alone (its own rotation setters) leaves it as it was.
+    uint32_t moveVersion() const { return moves_; }
 
     ~Transform() override;
 
@@ -132,6 +135,7 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint8_t state_ = kPlacementStale | kMatrixStale;
     bool reported_ = false;
+    uint32_t moves_ = 0;
     int32_t listenerToken_ = -1;
     Listener* listener_ = nullptr;
 };

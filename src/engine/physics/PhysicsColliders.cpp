@@ -575,22 +575,35 @@ void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
     }
 
     Transform* t = go->transform();
-    const glm::mat4& m = t->localToWorldMatrix();
-    t->AcknowledgeChange();
+    // A centred sphere that only turned since it was placed (a spinning pickup) is where it
+    // was: its world matrix need not even be made. Its rotation is Bullet's only once it moves.
+    const bool onlyTurned = (want == Binding::Static || want == Binding::Moving) &&
+                            want == e.binding && wantBody == e.body && trigger == e.trigger &&
+                            owner == e.ownerId && e.kind == ColliderShape::Sphere &&
+                            c.center == glm::vec3(0.0f) && e.centerApplied == glm::vec3(0.0f) &&
+                            t->moveVersion() == e.moves;
     bool moved = false;
-    if (std::memcmp(&m, &e.matrix, sizeof(glm::mat4)) != 0) {
-        e.matrix = m;
-        const glm::vec3 position(m[3]);
-        const glm::quat rotation = t->rotation();
-        const glm::vec3 scale = t->lossyScale();
-        // Turning a centred sphere changes nothing Bullet sees (spinning pickups).
-        const bool rotationMatters = e.kind != ColliderShape::Sphere || c.center != glm::vec3(0.0f);
-        moved = position != e.position || scale != e.scale ||
-                (rotationMatters && rotation != e.rotation);
-        e.position = position;
-        e.rotation = rotation;
-        e.scale = scale;
+    if (onlyTurned) {
+        t->AcknowledgeChange();
+    } else {
+        const glm::mat4& m = t->localToWorldMatrix();
+        t->AcknowledgeChange();
+        if (std::memcmp(&m, &e.matrix, sizeof(glm::mat4)) != 0) {
+            e.matrix = m;
+            const glm::vec3 position(m[3]);
+            const glm::quat rotation = t->rotation();
+            const glm::vec3 scale = t->lossyScale();
+            // Turning a centred sphere changes nothing Bullet sees (spinning pickups).
+            const bool rotationMatters =
+                e.kind != ColliderShape::Sphere || c.center != glm::vec3(0.0f);
+            moved = position != e.position || scale != e.scale ||
+                    (rotationMatters && rotation != e.rotation);
+            e.position = position;
+            e.rotation = rotation;
+            e.scale = scale;
+        }
     }
+    e.moves = t->moveVersion();
 
     bool shapeChanged = false;
     if (want != Binding::None) {

@@ -53,6 +53,17 @@ public:
             if (b.inWorld && !b.kinematic && b.body->isActive()) updateSingleAabb(b.body);
     }
 
+    // Bullet's own version empties last step's list with clear(), which frees it, so every
+    // step in which a fast body nears a surface grew it again from nothing.
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.resize(0);
+        if (m_nonStaticRigidBodies.size() > 0)
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
+                                             m_nonStaticRigidBodies.size(), timeStep);
+    }
+
 private:
     PhysicsWorld& owner_;
 };
@@ -84,6 +95,7 @@ public:
 
 PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : layerMasks_) m = kAllLayers;
+    gDeactivationTime = kSleepAfter;  // Bullet's setting is one for the process
     // Bullet's pools of contact manifolds and pair algorithms are written through when made,
     // so their size is resident memory; a course meets a few hundred pairs at most, and past
     // a pool's end Bullet allocates the rest one by one.

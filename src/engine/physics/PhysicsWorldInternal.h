@@ -40,9 +40,11 @@ enum ObjectBits : int {
 constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 constexpr float kHullMargin = 0.01f;
-// Bodies moving slower than this for Bullet's deactivation time fall asleep.
+// Bodies moving slower than this for kSleepAfter seconds fall asleep. Bullet's own 2 s keeps
+// a body that has come to rest simulated for two more seconds, at the cost of a moving one.
 constexpr float kSleepLinear = 0.2f;
 constexpr float kSleepAngular = 0.2f;
+constexpr float kSleepAfter = 0.5f;
 
 inline btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -138,6 +140,7 @@ struct PhysicsWorld::Entry {
     glm::vec3 scale{1.0f};
     glm::vec4 params{-1.0f};
     glm::vec3 centerApplied{0.0f};
+    uint32_t moves = 0;  // the transform's moveVersion() when its placement was last read
     uint32_t meshRevision = 0;
     bool meshConvex = false;
     bool meshWarned = false;

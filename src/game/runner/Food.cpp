@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -253,12 +254,17 @@ void Food::Show() {
 // ---------------------------------------------------------------------------------------
 // Stack movement
 
-void Food::UpdateTransform() {
+Food::StackTuning Food::StackTuning::Read() {
+    return {OptionSetting::EnableGetFoodAnim(), OptionSetting::FoodPosDamping(),
+            OptionSetting::FoodRotDamping()};
+}
+
+void Food::UpdateTransform(const StackTuning& tuning) {
     Food* parent = Parent();
     if (!parent) return;
 
-    if (!OptionSetting::EnableGetFoodAnim()) {
-        UpdateConfig();
+    if (!tuning.getFoodAnim) {
+        UpdateConfig(tuning);
         UpdatePosition(parent->GetUpperPosition(), FOOD_POS_DAMPING_POW);
         UpdateRotation(FOOD_ROT_DAMPING_POW);
         return;
@@ -301,7 +307,7 @@ void Food::UpdateTransform() {
                 posPow = 0.3f;
                 rotPow = 0.1f;
             }
-            UpdateConfig();
+            UpdateConfig(tuning);
             UpdatePosition(target, posPow);
             UpdateRotation(rotPow);
             break;
@@ -329,11 +335,13 @@ void Food::UpdateRotation(float pow) {
     const Food* parent = Parent();
     if (!parent) return;
     const glm::vec3 d = GetBottomPosition() - parent->GetBottomPosition();
-    if (glm::dot(d, d) < 0.001f) return;
-    const glm::vec3 n = glm::normalize(d);
+    const float dd = glm::dot(d, d);
+    if (dd < 0.001f) return;
+    const float k = std::clamp(pow, 0.0f, 1.0f);
     sw::Transform* t = transform();
-    const glm::vec3 u = t->up();
-    const glm::vec3 up = glm::normalize(u + (n - u) * std::clamp(pow, 0.0f, 1.0f));
+    // The up axis eases towards d / |d|. Scaled by |d| that needs no division, and the look
+    // rotation only takes its direction.
+    const glm::vec3 up = t->up() * ((1.0f - k) * std::sqrt(dd)) + d * k;
     SetLookRotation(t, parent->transform()->forward(), up);
 }
 
@@ -360,9 +368,9 @@ void Food::OnPaint(int paintType) {
     ++m_PaintCount;
 }
 
-void Food::UpdateConfig() {
-    FOOD_POS_DAMPING_POW = OptionSetting::FoodPosDamping();
-    FOOD_ROT_DAMPING_POW = OptionSetting::FoodRotDamping();
+void Food::UpdateConfig(const StackTuning& tuning) {
+    FOOD_POS_DAMPING_POW = tuning.posDamping;
+    FOOD_ROT_DAMPING_POW = tuning.rotDamping;
 }
 
 void Food::Initialize() {

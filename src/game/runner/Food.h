@@ -97,8 +97,16 @@ public:
     void Show();
 
     // --- stack movement ---
+    // The tuning the movement reads, taken once for a walk of the whole stack.
+    struct StackTuning {
+        bool getFoodAnim = false;
+        float posDamping = 0.95f;
+        float rotDamping = 0.4f;
+        static StackTuning Read();
+    };
     // One frame of following the parent.
-    void UpdateTransform();
+    void UpdateTransform() { UpdateTransform(StackTuning::Read()); }
+    void UpdateTransform(const StackTuning& tuning);
     // Snaps onto the parent.
     void FixTransfom();
     float GetPutOnT() const { return PutOnT; }
@@ -118,7 +126,8 @@ public:
 
     // --- other ---
     void Initialize() override;
-    void UpdateConfig();
+    void UpdateConfig() { UpdateConfig(StackTuning::Read()); }
+    void UpdateConfig(const StackTuning& tuning);
     void OnPaint(int paintType);
     int32_t PaintCount() const { return m_PaintCount; }
     // Builds the paintable copy of PaintTarget once.

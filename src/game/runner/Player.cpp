@@ -617,10 +617,11 @@ void Player::UpdateFoodTransform() {
     const Food* bottom = BottomToast.Get();
     if (bottom) {
         // Upwards, so each item follows where its parent got to this frame. The bound only
-        // guards against a broken chain looping.
+        // guards against a broken chain looping. The tuning is read once for the walk.
+        const Food::StackTuning tuning = Food::StackTuning::Read();
         size_t steps = m_foodList.size() + 1;
         for (Food* food = bottom->Child(); food && steps > 0; food = food->Child(), --steps)
-            food->UpdateTransform();
+            food->UpdateTransform(tuning);
     }
     UpdateFoodHeight();
 }

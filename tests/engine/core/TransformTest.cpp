@@ -163,4 +163,80 @@ TEST_F(TransformTest, AListenerHearsOfChangesAboveOnceUntilItAcknowledges) {
     child->SetListener(nullptr, -1);
 }
 
+TEST_F(TransformTest, PositionAndRotationSetTogetherActAsSetOneAfterTheOther) {
+    auto* root = sw::GameObject::Create("Root")->transform();
+    auto* item = sw::GameObject::Create("Item", root)->transform();
+    auto* child = sw::GameObject::Create("Child", item)->transform();
+    child->SetLocalPosition({0, 0, 1});
+    ChangeLog log;
+    item->SetListener(&log, 3);
+    item->AcknowledgeChange();
+    const glm::quat turn = sw::EulerToQuat({0, 90, 0});
+
+    // Under an identity parent the world placement is written in place.
+    item->SetPositionAndRotation({1, 2, 3}, turn * 2.0f);
+    ExpectNear(item->localPosition(), {1, 2, 3});
+    EXPECT_NEAR(glm::length(item->rotation()), 1.0f, 1e-6f);
+    ExpectNear(item->forward(), {1, 0, 0});
+    ExpectNear(child->position(), {2, 2, 3});
+    EXPECT_EQ(log.tokens, (std::vector<int32_t>{3}));
+
+    // Under a moved and turned one it goes through the parent's placement.
+    root->SetPositionAndRotation({0, 0, 10}, turn);
+    item->AcknowledgeChange();
+    item->SetPositionAndRotation({1, 2, 3}, glm::quat(1, 0, 0, 0));
+    ExpectNear(item->position(), {1, 2, 3});
+    ExpectNear(item->forward(), {0, 0, 1});
+    ExpectNear(child->position(), {1, 2, 4});
+    EXPECT_EQ(log.tokens, (std::vector<int32_t>{3, 3}));
+    item->SetListener(nullptr, -1);
+}
+
+TEST_F(TransformTest, TheMoveVersionChangesWithEverythingButAnOwnTurn) {
+    auto* root = sw::GameObject::Create("Root")->transform();
+    auto* item = sw::GameObject::Create("Item", root)->transform();
+    auto* leaf = sw::GameObject::Create("Leaf", item)->transform();
+    root->SetLocalPosition({0, 0, 5});  // the item's turns are then not written in place
+    // As the physics world does: compare with the version seen, then read the placement.
+    (void)leaf->position();
+    uint32_t seen = item->moveVersion();
+    const auto moved = [&] {
+        const uint32_t now = item->moveVersion();
+        const bool changed = now != seen;
+        seen = now;
+        (void)leaf->position();
+        return changed;
+    };
+
+    // Its own turns, in place and under a moved parent, read or not in between.
+    item->SetLocalEulerAngles({0, 30, 0});
+    item->SetRotation(sw::EulerToQuat({0, 60, 0}));
+    item->Rotate({0, 10, 0});
+    item->LookAt({1, 0, 1});
+    EXPECT_FALSE(moved());
+    const uint32_t leafBefore = leaf->moveVersion();
+    item->SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NE(leaf->moveVersion(), leafBefore);  // what is below it does move
+    EXPECT_FALSE(moved());
+
+    // Turned and not yet read: a move above must still count.
+    item->SetLocalEulerAngles({0, 80, 0});
+    root->SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(moved());
+    root->SetLocalEulerAngles({0, 45, 0});
+    EXPECT_TRUE(moved());
+    root->SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(moved());
+    item->SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(moved());
+    item->SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(moved());
+    item->SetLocalScale({1, 2, 1});
+    EXPECT_TRUE(moved());
+    item->SetParent(nullptr);
+    EXPECT_TRUE(moved());
+    item->SetLocalEulerAngles({0, 15, 0});  // no parent now: in place
+    EXPECT_FALSE(moved());
+}
+
 }  // namespace

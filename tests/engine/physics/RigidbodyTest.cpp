@@ -206,3 +206,26 @@ TEST(Rigidbody, AColliderMovedUnderABodyJoinsItAndStaysBehindWhenMovedOut) {
     EXPECT_EQ(Pos(crate), left);
     EXPECT_LT(Pos(carrier->transform()).y, -1.0f) << "without a collider the body falls through";
 }
+
+TEST(Rigidbody, ABodyAtRestSleepsWithinASecondAndAKnockWakesIt) {
+    sw::Engine engine;
+    Ground();
+    sw::BoxCollider* crate = Box("Crate", {0, 0.5f, 0}, {0.5f, 0.3f, 0.5f});
+    sw::Rigidbody* rb = Body(crate);
+    int landed = -1;
+    int asleep = -1;
+    for (int f = 0; f < 180 && asleep < 0; ++f) {
+        engine.Step(kDt);
+        if (landed < 0 && Pos(crate).y < 0.16f) landed = f;
+        if (rb->IsSleeping()) asleep = f;
+    }
+    ASSERT_GE(landed, 0);
+    ASSERT_GE(asleep, 0) << "still awake three seconds after the drop";
+    EXPECT_LE(asleep - landed, 60);
+    EXPECT_NEAR(Pos(crate).y, 0.15f, 0.03f);
+
+    rb->AddForce({0, 2, 0}, sw::ForceMode::VelocityChange);
+    engine.Step(kDt);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(Pos(crate).y, 0.16f);
+}

@@ -262,3 +262,50 @@ TEST(Triggers, AQuietZoneIsSeenAfterAnyOfItsInputsChange) {
         EXPECT_EQ(log->enters, 1);
     }
 }
+
+TEST(Triggers, ASpinningZoneIsSeenWhereItsParentTakesIt) {
+    struct Case {
+        const char* what;
+        glm::vec3 local;  // the zone under its holder
+        void (*change)(sw::Transform& holder);
+    };
+    const Case cases[] = {
+        {"holder moved",
+         {0, 0, 0},
+         [](sw::Transform& h) {
+             h.SetPosition({3, 0, 0});
+         }},
+        {"holder turned",
+         {-3, 0, 0},
+         [](sw::Transform& h) {
+             h.SetLocalEulerAngles({0, 180, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sw::Engine engine;
+        // Turned, so the zone's own turns are not written in place.
+        sw::Transform* holder = sw::GameObject::Create("Holder")->transform();
+        holder->SetLocalEulerAngles({0, 90, 0});
+        sw::SphereCollider* zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
+        zone->transform()->SetParent(holder);
+        zone->transform()->SetLocalPosition(c.local);
+        auto* log = zone->gameObject()->AddComponent<Recorder>();
+        KinematicBall({3, 0, 0});
+        float angle = 0.0f;
+        const auto spinAndStep = [&](int frames) {
+            for (int f = 0; f < frames; ++f) {
+                angle += 7.0f;
+                zone->transform()->SetLocalEulerAngles({0, angle, 0});
+                engine.Step(kDt);
+            }
+        };
+        spinAndStep(5);
+        ASSERT_EQ(log->enters, 0);
+        // Turned this frame and not read since, then carried away by its holder.
+        zone->transform()->SetLocalEulerAngles({0, angle + 7.0f, 0});
+        c.change(*holder);
+        spinAndStep(2);
+        EXPECT_EQ(log->enters, 1);
+    }
+}
