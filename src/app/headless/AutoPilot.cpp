@@ -233,8 +233,10 @@ AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNo
     const size_t n = m_centre.size();
     if (n < 2 || m_left.size() != n || m_right.size() != n) return best;
     float bestDist = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (m_cumulative[i + 1] < distanceNow - kLookAhead) continue;
+    // Distances only grow along the path: the segments behind the window are a prefix.
+    const auto behind =
+        std::lower_bound(m_cumulative.begin() + 1, m_cumulative.end(), distanceNow - kLookAhead);
+    for (size_t i = static_cast<size_t>(behind - m_cumulative.begin()) - 1; i + 1 < n; ++i) {
         if (m_cumulative[i] > distanceNow + 2.0f * kLookAhead) break;
         const glm::vec3 seg = Flat(m_centre[i + 1] - m_centre[i]);
         const float len2 = glm::dot(seg, seg);

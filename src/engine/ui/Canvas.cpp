@@ -105,6 +105,11 @@ void Walk(const GameObject* go, const glm::mat4& parentToScreen, const Rect& par
         rt->SyncInParent(parentRect);
         rect = rt->RectInParent(parentRect);
     }
+    // Laying out needs only the rectangles; the matrices are for the draw list.
+    if (!out) {
+        Visit(go, parentToScreen, rect, inherited, nullptr);
+        return;
+    }
     const glm::mat4 toScreen = parentToScreen * RectTransform::LocalMatrix(*go->transform());
     Visit(go, toScreen, rect, inherited, out);
 }
@@ -139,7 +144,7 @@ void Canvas::CollectDrawList(std::vector<DrawItem>& out) const {
 void Canvas::UpdateLayout() const {
     const GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !isRootCanvas()) return;
-    Visit(go, canvasToScreenMatrix(), rect(), {}, nullptr);
+    Visit(go, glm::mat4(1.0f), rect(), {}, nullptr);
 }
 
 void Canvas::OnEnable() {
