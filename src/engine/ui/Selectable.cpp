@@ -21,9 +21,18 @@ Graphic* Selectable::targetGraphic() const {
     return targetGraphic_.Get();
 }
 
+bool Selectable::GroupsInteractable() const {
+    if (groupsSeen_ != CanvasGroup::InteractableVersion() ||
+        hierarchySeen_ != GameObject::HierarchyVersion()) {
+        groupsInteractable_ = CanvasGroup::EffectiveState(gameObject()).interactable;
+        groupsSeen_ = CanvasGroup::InteractableVersion();
+        hierarchySeen_ = GameObject::HierarchyVersion();
+    }
+    return groupsInteractable_;
+}
+
 bool Selectable::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled() &&
-           CanvasGroup::EffectiveState(gameObject()).interactable;
+    return interactable_ && isActiveAndEnabled() && GroupsInteractable();
 }
 
 void Selectable::OnEnable() {
