@@ -284,14 +284,18 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
     std::array<glm::vec3, 8> points{};
     size_t count = 0;
     float radius = 0.0f;
-    if (const auto* box = dynamic_cast<const sw::BoxCollider*>(collider)) {
+    // The shape's own tag, not a cast: this runs for every hazard every frame.
+    const sw::ColliderShape shape = collider->shapeType();
+    if (shape == sw::ColliderShape::Box) {
+        const auto* box = static_cast<const sw::BoxCollider*>(collider);
         const glm::vec3 h = box->size * 0.5f;
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y,
                                    (k & 4) ? h.z : -h.z};
             points[count++] = t->TransformPoint(box->center + corner);
         }
-    } else if (const auto* sphere = dynamic_cast<const sw::SphereCollider*>(collider)) {
+    } else if (shape == sw::ColliderShape::Sphere) {
+        const auto* sphere = static_cast<const sw::SphereCollider*>(collider);
         const glm::vec3 s = t->lossyScale();
         points[count++] = t->TransformPoint(sphere->center);
         radius = sphere->radius * std::max({s.x, s.y, s.z});
