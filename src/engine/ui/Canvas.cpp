@@ -144,14 +144,22 @@ void Canvas::CollectDrawList(std::vector<DrawItem>& out) const {
 void Canvas::UpdateLayout() const {
     const GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !isRootCanvas()) return;
-    Visit(go, glm::mat4(1.0f), rect(), {}, nullptr);
+    laidOutRect_ = rect();
+    Visit(go, glm::mat4(1.0f), laidOutRect_, {}, nullptr);
+}
+
+void Canvas::UpdateLayoutIfChanged(bool inputsChanged) const {
+    if (!inputsChanged && rect() == laidOutRect_) return;
+    UpdateLayout();
 }
 
 void Canvas::OnEnable() {
+    RectTransform::LayoutChanged();
     EventSystem::Current().RegisterCanvas(this);
 }
 
 void Canvas::OnDisable() {
+    RectTransform::LayoutChanged();
     if (auto* es = Engine::Current().FindService<EventSystem>()) es->UnregisterCanvas(this);
 }
 
