@@ -178,6 +178,7 @@ void AutoPilot::Collect(Player& player, StageData& stage) {
                 continue;
             Hazard hazard;
             hazard.collider = sw::Ref<sw::Collider>(c);
+            hazard.trigger = sw::Ref<TriggerObject>(go->GetComponent<TriggerObject>());
             for (sw::Transform* up = c->transform(); up; up = up->parent()) {
                 if (auto* swing = up->gameObject()->GetComponent<SinMove>();
                     swing && !hazard.swing.Get() && swing->Contents.Get() &&
@@ -300,7 +301,7 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
     const sw::GameObject* go = collider->gameObject();
     if (!collider->enabled() || !go->activeInHierarchy()) return;
     float weight = kHazard;
-    if (const auto* trigger = go->GetComponent<TriggerObject>()) {
+    if (const TriggerObject* trigger = hazard.trigger.Get()) {
         if (trigger->Message == "CreateFoodGood")
             weight = kGoodGate;
         else if (trigger->Message == "CreateFoodBad")

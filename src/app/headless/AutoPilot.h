@@ -18,6 +18,7 @@ class Food;
 class Player;
 class SinMove;
 class StageData;
+class TriggerObject;
 
 // Steers the runner as a player would: one finger dragged sideways through the runner's own
 // touch input. Each frame it perceives the course ahead along the waypoint path (food,
@@ -88,6 +89,8 @@ private:
         sw::Ref<sw::Collider> collider;
         sw::Ref<SinMove> swing;
         sw::Ref<sw::Transform> rotor;
+        // The gate trigger on the collider's object, if any (found once, not every frame).
+        sw::Ref<TriggerObject> trigger;
     };
 
     void PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow, float speed);

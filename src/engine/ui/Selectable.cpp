@@ -69,10 +69,11 @@ Color Selectable::TargetTint() const {
 
 void Selectable::ApplyTint(bool instant) {
     if (transition_ != SelectableTransition::ColorTint) return;
-    Graphic* g = targetGraphic();
-    if (!g) return;
+    // Checked every frame: the graphic is looked up only when there is a tint to give it.
     const Color target = TargetTint();
     if (!instant && target == fadeTo_) return;
+    Graphic* g = targetGraphic();
+    if (!g) return;
     fadeTo_ = target;
     if (instant || colors_.fadeDuration <= 0.0f) {
         g->SetCrossFadeColor(target);
