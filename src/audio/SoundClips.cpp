@@ -80,6 +80,15 @@ std::shared_ptr<sw::AudioClip> Finish(const char* name, Samples samples, float s
     return Synth::ToClip(name, std::move(samples));
 }
 
+// Each clip's length, seconds (a deferred clip is timed by it before it is made).
+constexpr float kClickSeconds = 0.06f;
+constexpr float kGoodFoodSeconds = 0.34f;
+constexpr float kBadFoodSeconds = 0.28f;
+constexpr float kDropFoodSeconds = 0.2f;
+constexpr float kDropAllSeconds = 0.55f;
+constexpr float kSuccessSeconds = 1.1f;
+constexpr float kFailureSeconds = 1.2f;
+
 // The tune: 96 beats a minute, four bars of four beats.
 constexpr float kBeatSeconds = 60.0f / 96.0f;
 constexpr int kBeatsPerBar = 4;
@@ -146,13 +155,13 @@ std::shared_ptr<sw::AudioClip> SoundClips::ClickButton() {
     Samples s = Glide(Waveform::Sine, 2200.0f, 1200.0f, 0.05f, 1.0f, {0.001f, 0.02f, 0.25f, 0.02f});
     Synth::MixInto(
         s, Voice(Waveform::Triangle, 3300.0f, 0.012f, 0.35f, {0.0005f, 0.005f, 0.3f, 0.005f}));
-    return Finish(kClickButton, std::move(s), 0.06f, kClickPeak);
+    return Finish(kClickButton, std::move(s), kClickSeconds, kClickPeak);
 }
 
 std::shared_ptr<sw::AudioClip> SoundClips::GetGoodFood() {
     Samples s = Chime(Hz(81), 0.11f, 0.8f, {0.003f, 0.08f, 0.15f, 0.02f});
     Synth::MixInto(s, Chime(Hz(88), 0.25f, 1.0f, {0.003f, 0.17f, 0.1f, 0.06f}), 0.09f);
-    return Finish(kGetGoodFood, std::move(s), 0.34f, kEffectPeak);
+    return Finish(kGetGoodFood, std::move(s), kGoodFoodSeconds, kEffectPeak);
 }
 
 std::shared_ptr<sw::AudioClip> SoundClips::GetBadFood() {
@@ -163,13 +172,13 @@ std::shared_ptr<sw::AudioClip> SoundClips::GetBadFood() {
     Samples s = Glide(Waveform::Square, kFromHz, kToHz, kSeconds, 0.6f, kShape);
     Synth::MixInto(
         s, Glide(Waveform::Saw, kFromHz * kDetune, kToHz * kDetune, kSeconds, 0.5f, kShape));
-    return Finish(kGetBadFood, std::move(s), 0.28f, kEffectPeak, 1600.0f);
+    return Finish(kGetBadFood, std::move(s), kBadFoodSeconds, kEffectPeak, 1600.0f);
 }
 
 std::shared_ptr<sw::AudioClip> SoundClips::DropFood() {
     Samples s = Glide(Waveform::Sine, 640.0f, 170.0f, 0.18f, 1.0f, {0.002f, 0.1f, 0.3f, 0.05f});
     Synth::MixInto(s, Thud(0.05f, 0.3f, 7, {0.001f, 0.03f, 0.2f, 0.015f}));
-    return Finish(kDropFood, std::move(s), 0.2f, kEffectPeak, 2500.0f);
+    return Finish(kDropFood, std::move(s), kDropFoodSeconds, kEffectPeak, 2500.0f);
 }
 
 std::shared_ptr<sw::AudioClip> SoundClips::DropAll() {
@@ -179,7 +188,7 @@ std::shared_ptr<sw::AudioClip> SoundClips::DropAll() {
     Synth::MixInto(s, Glide(Waveform::Sine, 560.0f, 220.0f, 0.16f, 0.9f, kPlop), 0.11f);
     Synth::MixInto(
         s, Glide(Waveform::Sine, 430.0f, 140.0f, 0.3f, 0.85f, {0.002f, 0.15f, 0.3f, 0.1f}), 0.22f);
-    return Finish(kDropAll, std::move(s), 0.55f, kJinglePeak, 2200.0f);
+    return Finish(kDropAll, std::move(s), kDropAllSeconds, kJinglePeak, 2200.0f);
 }
 
 std::shared_ptr<sw::AudioClip> SoundClips::JingleSuccess() {
@@ -196,7 +205,7 @@ std::shared_ptr<sw::AudioClip> SoundClips::JingleSuccess() {
                    Shaped(Synth::Chord(Waveform::Sine, {Hz(60), Hz(64), Hz(67)}, 0.8f, 0.35f),
                           {0.02f, 0.3f, 0.5f, 0.35f}),
                    top);
-    return Finish(kJingleSuccess, std::move(s), 1.1f, kJinglePeak);
+    return Finish(kJingleSuccess, std::move(s), kSuccessSeconds, kJinglePeak);
 }
 
 std::shared_ptr<sw::AudioClip> SoundClips::JingleFailure() {
@@ -211,7 +220,7 @@ std::shared_ptr<sw::AudioClip> SoundClips::JingleFailure() {
     // The last note sags a semitone as it dies away.
     Synth::MixInto(s, Horn(Hz(60), Hz(59), 0.54f, 1.0f, {0.01f, 0.1f, 0.7f, 0.3f}),
                    kStep * static_cast<float>(falling.size()));
-    return Finish(kJingleFailure, std::move(s), 1.2f, kEffectPeak, 2200.0f);
+    return Finish(kJingleFailure, std::move(s), kFailureSeconds, kEffectPeak, 2200.0f);
 }
 
 std::shared_ptr<sw::AudioClip> SoundClips::BgmMain() {
@@ -246,23 +255,33 @@ std::vector<std::shared_ptr<sw::AudioClip>> SoundClips::All() {
             DropAll(),     JingleSuccess(), JingleFailure(), BgmMain()};
 }
 
+const std::array<SoundClips::Maker, 8>& SoundClips::Makers() {
+    static const std::array<Maker, 8> makers{{
+        {kClickButton, kClickSeconds, &ClickButton},
+        {kGetGoodFood, kGoodFoodSeconds, &GetGoodFood},
+        {kGetBadFood, kBadFoodSeconds, &GetBadFood},
+        {kDropFood, kDropFoodSeconds, &DropFood},
+        {kDropAll, kDropAllSeconds, &DropAll},
+        {kJingleSuccess, kSuccessSeconds, &JingleSuccess},
+        {kJingleFailure, kFailureSeconds, &JingleFailure},
+        {kBgmMain, kLoopSeconds, &BgmMain},
+    }};
+    return makers;
+}
+
 void SoundClips::RegisterAll() {
     for (auto& clip : All()) sw::AudioClipLibrary::Register(std::move(clip));
 }
 
 namespace {
-// Content files name these clips; each is synthesised the first time something loads it.
+// Content files name these clips; loading one gives a deferred clip of its length, and its
+// samples are synthesised the first time they are played.
 [[maybe_unused]] const bool g_registered = [] {
-    const std::pair<const char*, std::shared_ptr<sw::AudioClip> (*)()> makers[] = {
-        {SoundClips::kClickButton, &SoundClips::ClickButton},
-        {SoundClips::kGetGoodFood, &SoundClips::GetGoodFood},
-        {SoundClips::kGetBadFood, &SoundClips::GetBadFood},
-        {SoundClips::kDropFood, &SoundClips::DropFood},
-        {SoundClips::kDropAll, &SoundClips::DropAll},
-        {SoundClips::kJingleSuccess, &SoundClips::JingleSuccess},
-        {SoundClips::kJingleFailure, &SoundClips::JingleFailure},
-        {SoundClips::kBgmMain, &SoundClips::BgmMain}};
-    for (const auto& [name, make] : makers) sw::AudioClipLibrary::RegisterGenerator(name, make);
+    for (const SoundClips::Maker& m : SoundClips::Makers())
+        sw::AudioClipLibrary::RegisterGenerator(m.name, [m] {
+            return sw::AudioClip::Deferred(m.name, Synth::SampleCount(m.seconds),
+                                           Synth::kSampleRate, m.make);
+        });
     return true;
 }();
 }  // namespace

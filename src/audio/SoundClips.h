@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ public:
 
     // Every clip above, in the order of the names.
     static std::vector<std::shared_ptr<sw::AudioClip>> All();
+    // Each clip's name, length and maker, in the same order: what the library's generators
+    // hand out as deferred clips.
+    struct Maker {
+        const char* name;
+        float seconds;
+        std::shared_ptr<sw::AudioClip> (*make)();
+    };
+    static const std::array<Maker, 8>& Makers();
     // Registers every clip with sw::AudioClipLibrary (runs once at start-up; repeat calls
     // replace the clips with equal ones).
     static void RegisterAll();

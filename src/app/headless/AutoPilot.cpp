@@ -143,6 +143,7 @@ void AutoPilot::Reset() {
     m_left.clear();
     m_right.clear();
     m_cumulative.clear();
+    m_window.clear();
     m_target = 0.0f;
 }
 
@@ -159,6 +160,7 @@ void AutoPilot::Collect(Player& player, StageData& stage) {
          player.gameObject()->GetComponentsInChildren<sw::SphereCollider>(false))
         if (c->gameObject() == player.gameObject() && c->isTrigger)
             m_reach = std::max(m_reach, c->radius * std::max({scale.x, scale.y, scale.z}));
+    m_window.reserve(m_centre.size());
     m_cumulative.assign(m_centre.size(), 0.0f);
     for (size_t i = 1; i < m_centre.size(); ++i)
         m_cumulative[i] = m_cumulative[i - 1] + glm::length(m_centre[i] - m_centre[i - 1]);
@@ -176,6 +178,7 @@ void AutoPilot::Collect(Player& player, StageData& stage) {
                 continue;
             Hazard hazard;
             hazard.collider = sw::Ref<sw::Collider>(c);
+            hazard.trigger = sw::Ref<TriggerObject>(go->GetComponent<TriggerObject>());
             for (sw::Transform* up = c->transform(); up; up = up->parent()) {
                 if (auto* swing = up->gameObject()->GetComponent<SinMove>();
                     swing && !hazard.swing.Get() && swing->Contents.Get() &&
@@ -228,20 +231,48 @@ bool AutoPilot::Perceived(size_t slot, float distance) {
     return m_clock - m_seenAt[slot] >= m_skill.ReactionTime.Value;
 }
 
-AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNow) const {
-    PathPoint best;
+void AutoPilot::BuildWindow(float distanceNow) {
+    m_window.clear();
     const size_t n = m_centre.size();
-    if (n < 2 || m_left.size() != n || m_right.size() != n) return best;
-    float bestDist = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (m_cumulative[i + 1] < distanceNow - kLookAhead) continue;
+    if (n < 2 || m_left.size() != n || m_right.size() != n) return;
+    // Distances only grow along the path: the segments behind the window are a prefix.
+    const auto behind =
+        std::lower_bound(m_cumulative.begin() + 1, m_cumulative.end(), distanceNow - kLookAhead);
+    for (size_t i = static_cast<size_t>(behind - m_cumulative.begin()) - 1; i + 1 < n; ++i) {
         if (m_cumulative[i] > distanceNow + 2.0f * kLookAhead) break;
-        const glm::vec3 seg = Flat(m_centre[i + 1] - m_centre[i]);
-        const float len2 = glm::dot(seg, seg);
-        const float t =
-            len2 > 0.0f ? std::clamp(glm::dot(Flat(world - m_centre[i]), seg) / len2, 0.0f, 1.0f)
-                        : 0.0f;
-        const glm::vec3 c = m_centre[i] + (m_centre[i + 1] - m_centre[i]) * t;
+        WindowSegment w;
+        w.start = m_centre[i];
+        w.delta = m_centre[i + 1] - m_centre[i];
+        w.flatDelta = Flat(w.delta);
+        w.len2 = glm::dot(w.flatDelta, w.flatDelta);
+        w.length = std::sqrt(w.len2);
+        w.flatCentre = Flat(w.start + 0.5f * w.delta);
+        w.halfLength = 0.5f * w.length;
+        w.index = i;
+        m_window.push_back(w);
+    }
+}
+
+AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world) const {
+    // A segment is skipped unprojected only when it is surely farther than the best so far,
+    // by more than any rounding of the projection: the result is the full search's.
+    constexpr float kSkipSlack = 1e-4f;
+    constexpr float kSkipMargin = 1e-3f;
+    PathPoint best;
+    float bestDist = std::numeric_limits<float>::max();
+    float skipBeyond = std::numeric_limits<float>::infinity();
+    const glm::vec3 flatWorld = Flat(world);
+    for (const WindowSegment& w : m_window) {
+        const glm::vec3 toCentre = flatWorld - w.flatCentre;
+        const float reach = w.halfLength + skipBeyond;
+        if (glm::dot(toCentre, toCentre) > reach * reach) continue;
+        const size_t i = w.index;
+        const glm::vec3& seg = w.flatDelta;
+        const float len2 = w.len2;
+        const float t = len2 > 0.0f
+                            ? std::clamp(glm::dot(Flat(world - w.start), seg) / len2, 0.0f, 1.0f)
+                            : 0.0f;
+        const glm::vec3 c = w.start + w.delta * t;
         const float d2 = glm::dot(Flat(world - c), Flat(world - c));
         if (d2 >= bestDist) continue;
         const glm::vec3 l = Flat(m_left[i] + (m_left[i + 1] - m_left[i]) * t - c);
@@ -255,7 +286,8 @@ AutoPilot::PathPoint AutoPilot::Project(const glm::vec3& world, float distanceNo
                                                   : -kEdgeOffset * glm::dot(v, l) / l2;
         if (std::fabs(offset) > kOffPath * kEdgeOffset) continue;
         bestDist = d2;
-        best.distance = m_cumulative[i] + std::sqrt(len2) * t;
+        skipBeyond = std::sqrt(d2) * (1.0f + kSkipSlack) + kSkipMargin;
+        best.distance = m_cumulative[i] + w.length * t;
         best.offset = offset;
         best.scale = kEdgeOffset / (0.5f * (std::sqrt(l2) + std::sqrt(r2)));
         best.valid = true;
@@ -269,7 +301,7 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
     const sw::GameObject* go = collider->gameObject();
     if (!collider->enabled() || !go->activeInHierarchy()) return;
     float weight = kHazard;
-    if (const auto* trigger = go->GetComponent<TriggerObject>()) {
+    if (const TriggerObject* trigger = hazard.trigger.Get()) {
         if (trigger->Message == "CreateFoodGood")
             weight = kGoodGate;
         else if (trigger->Message == "CreateFoodBad")
@@ -282,14 +314,18 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
     std::array<glm::vec3, 8> points{};
     size_t count = 0;
     float radius = 0.0f;
-    if (const auto* box = dynamic_cast<const sw::BoxCollider*>(collider)) {
+    // The shape's own tag, not a cast: this runs for every hazard every frame.
+    const sw::ColliderShape shape = collider->shapeType();
+    if (shape == sw::ColliderShape::Box) {
+        const auto* box = static_cast<const sw::BoxCollider*>(collider);
         const glm::vec3 h = box->size * 0.5f;
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y,
                                    (k & 4) ? h.z : -h.z};
             points[count++] = t->TransformPoint(box->center + corner);
         }
-    } else if (const auto* sphere = dynamic_cast<const sw::SphereCollider*>(collider)) {
+    } else if (shape == sw::ColliderShape::Sphere) {
+        const auto* sphere = static_cast<const sw::SphereCollider*>(collider);
         const glm::vec3 s = t->lossyScale();
         points[count++] = t->TransformPoint(sphere->center);
         radius = sphere->radius * std::max({s.x, s.y, s.z});
@@ -306,7 +342,7 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
     item.ofsMax = std::numeric_limits<float>::lowest();
     bool any = false;
     const auto add = [&](const glm::vec3& p, float r) {
-        const PathPoint at = Project(p, distanceNow);
+        const PathPoint at = Project(p);
         if (!at.valid) return;
         any = true;
         const float pad = (r + m_reach + kHazardMargin) * at.scale;
@@ -322,7 +358,7 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
             reach = std::max(reach, glm::length(Flat(points[k] - hub)) + radius);
         add(hub, reach);
     } else if (const SinMove* swing = hazard.swing.Get(); swing && swing->Contents.Get()) {
-        const PathPoint now = Project(t->position(), distanceNow);
+        const PathPoint now = Project(t->position());
         // A swing not known yet is timed by eye: a little early or late.
         const float misjudged = now.valid && Knows(now.distance) ? 0.0f : m_timing[slot];
         const float arrival =
@@ -350,10 +386,11 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
 
 void AutoPilot::PlaceItems(float distanceNow, float speed) {
     m_items.clear();
+    BuildWindow(distanceNow);
     for (size_t slot = 0; slot < m_food.size(); ++slot) {
         const Food* food = m_food[slot].Get();
         if (!food || !food->gameObject()->activeInHierarchy() || food->Parent()) continue;
-        const PathPoint at = Project(food->transform()->position(), distanceNow);
+        const PathPoint at = Project(food->transform()->position());
         // Good food is aimed at; bad food is given the whole touching distance and more, and
         // is kept in view until the runner is out of its reach again.
         const float touch = food->IdleColliderRadius + m_reach;

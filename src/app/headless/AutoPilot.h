@@ -18,6 +18,7 @@ class Food;
 class Player;
 class SinMove;
 class StageData;
+class TriggerObject;
 
 // Steers the runner as a player would: one finger dragged sideways through the runner's own
 // touch input. Each frame it perceives the course ahead along the waypoint path (food,
@@ -88,10 +89,28 @@ private:
         sw::Ref<sw::Collider> collider;
         sw::Ref<SinMove> swing;
         sw::Ref<sw::Transform> rotor;
+        // The gate trigger on the collider's object, if any (found once, not every frame).
+        sw::Ref<TriggerObject> trigger;
     };
 
     void PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow, float speed);
-    PathPoint Project(const glm::vec3& world, float distanceNow) const;
+    // The path segments within reach of this frame's projections (from kLookAhead behind the
+    // runner to twice that ahead), with what every projection would work out again.
+    struct WindowSegment {
+        glm::vec3 start;
+        glm::vec3 delta;  // to the segment's end
+        glm::vec3 flatDelta;
+        float len2 = 0.0f;
+        float length = 0.0f;
+        // Flat centre and half length: a point farther than that from the whole segment is
+        // told apart without projecting onto it.
+        glm::vec3 flatCentre;
+        float halfLength = 0.0f;
+        size_t index = 0;
+    };
+    void BuildWindow(float distanceNow);
+    // Onto the window BuildWindow made for this frame.
+    PathPoint Project(const glm::vec3& world) const;
     // Perception: the path distance up to which the course can be read on the screen (the
     // view distance, turns and crests cut it short).
     float Horizon(size_t index, float distanceNow) const;
@@ -114,6 +133,7 @@ private:
     std::vector<sw::Ref<Food>> m_food;
     std::vector<Hazard> m_hazards;
     std::vector<Item> m_items;
+    std::vector<WindowSegment> m_window;
     bool m_collected = false;
     // The runner's trigger radius, world units.
     float m_reach = 1.0f;

@@ -147,75 +147,115 @@ public:
     void Resolve(const std::vector<GameObject*>& tops);
 
 private:
+    // The known keys of an object description, found in one pass over its keys.
+    struct ObjectKeys {
+        const Json* name = nullptr;
+        const Json* id = nullptr;
+        const Json* tag = nullptr;
+        const Json* layer = nullptr;
+        const Json* active = nullptr;
+        const Json* position = nullptr;
+        const Json* rotation = nullptr;
+        const Json* scale = nullptr;
+        const Json* components = nullptr;
+        const Json* children = nullptr;
+        const Json* templateName = nullptr;
+        const Json* overrides = nullptr;
+    };
+    ObjectKeys ScanObjectKeys(const Json& j);
     void ReadComponent(GameObject& go, const Json& j);
-    void ApplyPlacement(GameObject& go, const Json& j);
+    void ApplyPlacement(GameObject& go, const ObjectKeys& keys);
     void ApplyOverride(GameObject& instance, const Json& j);
 
     ReadContext& ctx_;
     std::unordered_map<std::string, GameObject*> ids_;
 };
 
-const std::vector<std::string> kObjectKeys = {
-    "name",  "id",         "tag",      "layer",    "active",  "position", "rotation",
-    "scale", "components", "children", "template", "comment", "overrides"};
+// Every object is read through here (scene and template alike), so its keys are matched
+// once each, not looked up one by one.
+ObjectBuilder::ObjectKeys ObjectBuilder::ScanObjectKeys(const Json& j) {
+    using namespace std::string_view_literals;
+    ObjectKeys keys;
+    const std::pair<std::string_view, const Json * ObjectKeys::*> known[] = {
+        {"name"sv, &ObjectKeys::name},
+        {"id"sv, &ObjectKeys::id},
+        {"tag"sv, &ObjectKeys::tag},
+        {"layer"sv, &ObjectKeys::layer},
+        {"active"sv, &ObjectKeys::active},
+        {"position"sv, &ObjectKeys::position},
+        {"rotation"sv, &ObjectKeys::rotation},
+        {"scale"sv, &ObjectKeys::scale},
+        {"components"sv, &ObjectKeys::components},
+        {"children"sv, &ObjectKeys::children},
+        {"template"sv, &ObjectKeys::templateName},
+        {"comment"sv, nullptr},
+        {"overrides"sv, &ObjectKeys::overrides},
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string_view key = it.key();
+        const auto match = std::find_if(std::begin(known), std::end(known),
+                                        [key](const auto& k) { return k.first == key; });
+        if (match == std::end(known)) {
+            PathScope s(ctx_, it.key());
+            ctx_.Fail("unknown key \"" + it.key() + "\" of an object");
+        }
+        if (match->second) keys.*(match->second) = &it.value();
+    }
+    return keys;
+}
 
-void ObjectBuilder::ApplyPlacement(GameObject& go, const Json& j) {
+void ObjectBuilder::ApplyPlacement(GameObject& go, const ObjectKeys& keys) {
     Transform* t = go.transform();
-    if (auto it = j.find("position"); it != j.end()) {
+    if (const Json* v = keys.position) {
         PathScope s(ctx_, "position");
         glm::vec3 p;
-        JsonReader<glm::vec3>::Read(p, *it, ctx_);
+        JsonReader<glm::vec3>::Read(p, *v, ctx_);
         t->SetLocalPosition(p);
     }
-    if (auto it = j.find("rotation"); it != j.end()) {
+    if (const Json* v = keys.rotation) {
         PathScope s(ctx_, "rotation");
         glm::quat q;
-        JsonReader<glm::quat>::Read(q, *it, ctx_);
+        JsonReader<glm::quat>::Read(q, *v, ctx_);
         t->SetLocalRotation(q);
     }
-    if (auto it = j.find("scale"); it != j.end()) {
+    if (const Json* v = keys.scale) {
         PathScope s(ctx_, "scale");
-        glm::vec3 v;
-        JsonReader<glm::vec3>::Read(v, *it, ctx_);
-        t->SetLocalScale(v);
+        glm::vec3 sc;
+        JsonReader<glm::vec3>::Read(sc, *v, ctx_);
+        t->SetLocalScale(sc);
     }
-    if (auto it = j.find("name"); it != j.end()) {
+    if (const Json* v = keys.name) {
         PathScope s(ctx_, "name");
         std::string n;
-        JsonReader<std::string>::Read(n, *it, ctx_);
+        JsonReader<std::string>::Read(n, *v, ctx_);
         go.SetName(n);
     }
-    if (auto it = j.find("tag"); it != j.end()) {
+    if (const Json* v = keys.tag) {
         PathScope s(ctx_, "tag");
         std::string tag;
-        JsonReader<std::string>::Read(tag, *it, ctx_);
+        JsonReader<std::string>::Read(tag, *v, ctx_);
         go.SetTag(tag);
     }
-    if (auto it = j.find("layer"); it != j.end()) {
+    if (const Json* v = keys.layer) {
         PathScope s(ctx_, "layer");
         int layer = 0;
-        JsonReader<int>::Read(layer, *it, ctx_);
+        JsonReader<int>::Read(layer, *v, ctx_);
         go.SetLayer(layer);
     }
-    if (auto it = j.find("active"); it != j.end()) {
+    if (const Json* v = keys.active) {
         PathScope s(ctx_, "active");
         bool active = true;
-        JsonReader<bool>::Read(active, *it, ctx_);
+        JsonReader<bool>::Read(active, *v, ctx_);
         go.SetActive(active);
     }
 }
 
 std::unique_ptr<GameObject> ObjectBuilder::ReadObject(const Json& j, int depth) {
     if (!j.is_object()) detail::WrongKind(j, "an object description", ctx_);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
-            PathScope s(ctx_, it.key());
-            ctx_.Fail("unknown key \"" + it.key() + "\" of an object");
-        }
-    }
+    const ObjectKeys keys = ScanObjectKeys(j);
 
     std::unique_ptr<GameObject> go;
-    if (auto it = j.find("template"); it != j.end()) {
+    if (const Json* it = keys.templateName) {
         PathScope s(ctx_, "template");
         if (!it->is_string()) detail::WrongKind(*it, "a template name", ctx_);
         if (depth >= kMaxTemplateDepth)
@@ -235,23 +275,23 @@ std::unique_ptr<GameObject> ObjectBuilder::ReadObject(const Json& j, int depth) 
         go = GameObject::CreateDetached("GameObject");
     }
 
-    ApplyPlacement(*go, j);
-    if (auto it = j.find("overrides"); it != j.end()) {
+    ApplyPlacement(*go, keys);
+    if (const Json* it = keys.overrides) {
         PathScope s(ctx_, "overrides");
-        if (j.find("template") == j.end()) ctx_.Fail("\"overrides\" belong to a template instance");
+        if (!keys.templateName) ctx_.Fail("\"overrides\" belong to a template instance");
         if (!it->is_array()) detail::WrongKind(*it, "an array of component overrides", ctx_);
         for (size_t i = 0; i < it->size(); ++i) {
             PathScope si(ctx_, static_cast<size_t>(i));
             ApplyOverride(*go, (*it)[i]);
         }
     }
-    if (auto it = j.find("id"); it != j.end()) {
+    if (const Json* it = keys.id) {
         PathScope s(ctx_, "id");
         if (!it->is_string()) detail::WrongKind(*it, "a string", ctx_);
         if (!ids_.emplace(it->get<std::string>(), go.get()).second)
             ctx_.Fail("duplicate id \"" + it->get<std::string>() + "\"");
     }
-    if (auto it = j.find("components"); it != j.end()) {
+    if (const Json* it = keys.components) {
         PathScope s(ctx_, "components");
         if (!it->is_array()) detail::WrongKind(*it, "an array of components", ctx_);
         for (size_t i = 0; i < it->size(); ++i) {
@@ -259,7 +299,7 @@ std::unique_ptr<GameObject> ObjectBuilder::ReadObject(const Json& j, int depth) 
             ReadComponent(*go, (*it)[i]);
         }
     }
-    if (auto it = j.find("children"); it != j.end()) {
+    if (const Json* it = keys.children) {
         PathScope s(ctx_, "children");
         if (!it->is_array()) detail::WrongKind(*it, "an array of objects", ctx_);
         for (size_t i = 0; i < it->size(); ++i) {

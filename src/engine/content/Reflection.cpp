@@ -112,10 +112,12 @@ void JsonReader<Color>::Read(Color& out, const Json& j, ReadContext& ctx) {
 }
 
 void ReadFieldsInto(void* object, const TypeFields& fields, const Json& value, ReadContext& ctx,
-                    const char* typeName, const std::vector<std::string>& ignoredKeys) {
+                    const char* typeName, std::initializer_list<std::string_view> ignoredKeys) {
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();
-        if (std::find(ignoredKeys.begin(), ignoredKeys.end(), key) != ignoredKeys.end()) continue;
+        if (std::find(ignoredKeys.begin(), ignoredKeys.end(), std::string_view(key)) !=
+            ignoredKeys.end())
+            continue;
         PathScope s(ctx, key);
         const FieldInfo* f = fields.Find(key);
         if (!f) ctx.Fail(std::string("unknown field \"") + key + "\" of " + typeName);

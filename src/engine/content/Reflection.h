@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -192,8 +193,9 @@ const TypeFields& FieldsOf() {
 }
 
 // Reads every key of a JSON object into a reflected instance; unknown keys are errors.
+// The ignored keys are views: a list of literals costs no allocation per read.
 void ReadFieldsInto(void* object, const TypeFields& fields, const Json& value, ReadContext& ctx,
-                    const char* typeName, const std::vector<std::string>& ignoredKeys = {});
+                    const char* typeName, std::initializer_list<std::string_view> ignoredKeys = {});
 
 namespace detail {
 const char* KindOf(const Json& j);

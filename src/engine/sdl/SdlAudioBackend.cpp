@@ -69,6 +69,8 @@ uint64_t SdlAudioBackend::mixedFrames() const {
 
 IAudioBackend::VoiceId SdlAudioBackend::Start(std::shared_ptr<const AudioClip> clip,
                                               const VoiceParams& params) {
+    // A deferred clip is made here, before the mixer's lock, not on the audio thread.
+    if (clip) clip->data();
     std::lock_guard lock(mutex_);
     return mixer_.Start(std::move(clip), params);
 }

@@ -25,6 +25,7 @@ IAudioBackend::VoiceId VoiceMixer::Start(std::shared_ptr<const AudioClip> clip,
                                          const VoiceParams& params) {
     // Playheads of voices that ended while nothing was mixed go first.
     std::erase_if(playheads_, [this](const Playhead& p) { return !clock_.IsActive(p.voice); });
+    if (clip) clip->data();
     const VoiceId id = clock_.Start(std::move(clip), params);
     if (const HeadlessAudioBackend::Voice* v = clock_.Find(id))
         playheads_.push_back({id, v->time * v->clip->sampleRate(), false});

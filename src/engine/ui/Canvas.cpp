@@ -105,6 +105,11 @@ void Walk(const GameObject* go, const glm::mat4& parentToScreen, const Rect& par
         rt->SyncInParent(parentRect);
         rect = rt->RectInParent(parentRect);
     }
+    // Laying out needs only the rectangles; the matrices are for the draw list.
+    if (!out) {
+        Visit(go, parentToScreen, rect, inherited, nullptr);
+        return;
+    }
     const glm::mat4 toScreen = parentToScreen * RectTransform::LocalMatrix(*go->transform());
     Visit(go, toScreen, rect, inherited, out);
 }
@@ -139,14 +144,22 @@ void Canvas::CollectDrawList(std::vector<DrawItem>& out) const {
 void Canvas::UpdateLayout() const {
     const GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !isRootCanvas()) return;
-    Visit(go, canvasToScreenMatrix(), rect(), {}, nullptr);
+    laidOutRect_ = rect();
+    Visit(go, glm::mat4(1.0f), laidOutRect_, {}, nullptr);
+}
+
+void Canvas::UpdateLayoutIfChanged(bool inputsChanged) const {
+    if (!inputsChanged && rect() == laidOutRect_) return;
+    UpdateLayout();
 }
 
 void Canvas::OnEnable() {
+    RectTransform::LayoutChanged();
     EventSystem::Current().RegisterCanvas(this);
 }
 
 void Canvas::OnDisable() {
+    RectTransform::LayoutChanged();
     if (auto* es = Engine::Current().FindService<EventSystem>()) es->UnregisterCanvas(this);
 }
 

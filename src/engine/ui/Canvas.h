@@ -69,6 +69,9 @@ public:
 
     // Writes every UI element's layout into its Transform.
     void UpdateLayout() const;
+    // The same, but only when `inputsChanged` or this canvas's rectangle differs from the one
+    // it was last laid out in (see RectTransform::LayoutVersion).
+    void UpdateLayoutIfChanged(bool inputsChanged) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -82,6 +85,7 @@ private:
     float matchWidthOrHeight_ = 0.0f;
     float constantScaleFactor_ = 1.0f;
     int sortingOrder_ = 0;
+    mutable Rect laidOutRect_;
 };
 
 }  // namespace sw

@@ -15,6 +15,18 @@ void CanvasGroup::Reflect(Fields<CanvasGroup>& f) {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
 }
 
+void CanvasGroup::SetInteractable(bool v) {
+    if (v == interactable_) return;
+    interactable_ = v;
+    ++s_interactableVersion;
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool v) {
+    if (v == ignoreParentGroups_) return;
+    ignoreParentGroups_ = v;
+    ++s_interactableVersion;
+}
+
 void CanvasGroup::SetAlpha(float alpha) {
     alpha_ = std::clamp(alpha, 0.0f, 1.0f);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Reflection.h"
 #include "engine/tween/IAlphaTarget.h"
@@ -21,11 +23,20 @@ public:
     // Clamped to [0, 1].
     void SetAlpha(float alpha) override;
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool v) { interactable_ = v; }
+    void SetInteractable(bool v);
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+    void SetIgnoreParentGroups(bool v);
+
+    // Grows whenever a group's say on interactable may have changed (its flags, a group
+    // enabled, disabled or gone); with GameObject::HierarchyVersion() it tells a control
+    // when to look at its groups again.
+    static uint64_t InteractableVersion() { return s_interactableVersion; }
+
+    void OnEnable() override { ++s_interactableVersion; }
+    void OnDisable() override { ++s_interactableVersion; }
+    ~CanvasGroup() override { ++s_interactableVersion; }
 
     // What the enabled groups on an object and its ancestors make of it.
     struct State {
@@ -42,6 +53,8 @@ public:
     static void Reflect(Fields<CanvasGroup>& f);
 
 private:
+    static inline uint64_t s_interactableVersion = 0;
+
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

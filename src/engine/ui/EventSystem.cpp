@@ -6,6 +6,7 @@
 #include "engine/input/InputState.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 namespace sw {
 
@@ -186,8 +187,14 @@ void EventSystem::HandlePointer(int id, bool down, bool up, bool canceled, glm::
 
 void EventSystem::UpdateLayout() {
     SortCanvases();
+    // With nothing that places an element changed, the walk would write what is there.
+    const bool changed = RectTransform::LayoutVersion() != layoutSeen_ ||
+                         GameObject::HierarchyVersion() != hierarchySeen_ ||
+                         RectTransform::AnyMovedSinceLayout();
     for (const auto& c : canvases_)
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayoutIfChanged(changed);
+    layoutSeen_ = RectTransform::LayoutVersion();
+    hierarchySeen_ = GameObject::HierarchyVersion();
 }
 
 }  // namespace sw

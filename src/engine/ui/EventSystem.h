@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -81,6 +82,9 @@ private:
     InputState* input_ = nullptr;
     Engine::HookToken inputHook_ = 0;
     Engine::HookToken layoutHook_ = 0;
+    // What the layout was last walked for (RectTransform::LayoutVersion, the hierarchy).
+    uint64_t layoutSeen_ = ~uint64_t{0};
+    uint64_t hierarchySeen_ = ~uint64_t{0};
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas::DrawItem> scratch_;
     std::array<Pointer, kMaxPointers> pointers_{};

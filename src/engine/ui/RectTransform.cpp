@@ -19,6 +19,28 @@ void RectTransform::Reflect(Fields<RectTransform>& f) {
         .Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
+RectTransform::RectTransform() : allIndex_(s_all.size()) {
+    s_all.push_back(this);
+    LayoutChanged();
+}
+
+RectTransform::~RectTransform() {
+    RectTransform* last = s_all.back();
+    s_all[allIndex_] = last;
+    last->allIndex_ = allIndex_;
+    s_all.pop_back();
+    LayoutChanged();
+}
+
+bool RectTransform::AnyMovedSinceLayout() {
+    for (const RectTransform* rt : s_all) {
+        const GameObject* go = rt->gameObject();
+        if (!go || !go->activeInHierarchy()) continue;
+        if (glm::vec2(go->transform()->localPosition()) != rt->written_) return true;
+    }
+    return false;
+}
+
 const Canvas* RectTransform::OwnCanvas() const {
     const GameObject* go = gameObject();
     if (!go) return nullptr;
@@ -91,6 +113,8 @@ void RectTransform::SyncInParent(const Rect& parentRect) const {
 }
 
 void RectTransform::Write() const {
+    // Every setter ends here; what it changed may move the elements below.
+    LayoutChanged();
     if (!gameObject() || OwnCanvas()) return;
     Transform* t = transform();
     const glm::vec3 local = t->localPosition();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -79,6 +81,21 @@ public:
 
     const RectTransform* AsRectTransform() const override { return this; }
 
+    // The per-frame layout walk only repeats what the setters and the lazy reads already
+    // did, unless a layout input changed since it last ran: this version (a setter, an
+    // element enabled or disabled), the hierarchy, a canvas's rectangle, or an element's
+    // Transform moved by someone else (AnyMovedSinceLayout).
+    static uint64_t LayoutVersion() { return s_layoutVersion; }
+    static void LayoutChanged() { ++s_layoutVersion; }
+    static bool AnyMovedSinceLayout();
+
+    RectTransform();
+    ~RectTransform() override;
+    RectTransform(const RectTransform&) = delete;
+    RectTransform& operator=(const RectTransform&) = delete;
+    void OnEnable() override { LayoutChanged(); }
+    void OnDisable() override { LayoutChanged(); }
+
     static void Reflect(Fields<RectTransform>& f);
 
 private:
@@ -96,6 +113,12 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     // The local x/y last written to the Transform; anything else there was set by others.
     mutable glm::vec2 written_{0.0f, 0.0f};
+    // This element's place in s_all.
+    size_t allIndex_ = 0;
+
+    static inline uint64_t s_layoutVersion = 0;
+    // Every element, for the cheap check of AnyMovedSinceLayout.
+    static inline std::vector<RectTransform*> s_all;
 };
 
 }  // namespace sw

@@ -21,9 +21,18 @@ Graphic* Selectable::targetGraphic() const {
     return targetGraphic_.Get();
 }
 
+bool Selectable::GroupsInteractable() const {
+    if (groupsSeen_ != CanvasGroup::InteractableVersion() ||
+        hierarchySeen_ != GameObject::HierarchyVersion()) {
+        groupsInteractable_ = CanvasGroup::EffectiveState(gameObject()).interactable;
+        groupsSeen_ = CanvasGroup::InteractableVersion();
+        hierarchySeen_ = GameObject::HierarchyVersion();
+    }
+    return groupsInteractable_;
+}
+
 bool Selectable::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled() &&
-           CanvasGroup::EffectiveState(gameObject()).interactable;
+    return interactable_ && isActiveAndEnabled() && GroupsInteractable();
 }
 
 void Selectable::OnEnable() {
@@ -60,10 +69,11 @@ Color Selectable::TargetTint() const {
 
 void Selectable::ApplyTint(bool instant) {
     if (transition_ != SelectableTransition::ColorTint) return;
-    Graphic* g = targetGraphic();
-    if (!g) return;
+    // Checked every frame: the graphic is looked up only when there is a tint to give it.
     const Color target = TargetTint();
     if (!instant && target == fadeTo_) return;
+    Graphic* g = targetGraphic();
+    if (!g) return;
     fadeTo_ = target;
     if (instant || colors_.fadeDuration <= 0.0f) {
         g->SetCrossFadeColor(target);

@@ -67,6 +67,9 @@ protected:
 private:
     Color TargetTint() const;
     void ApplyTint(bool instant);
+    // What the canvas groups above allow, looked up again only when a group or the
+    // hierarchy changed (the tint is checked every frame).
+    bool GroupsInteractable() const;
 
     bool interactable_ = true;
     SelectableTransition transition_ = SelectableTransition::ColorTint;
@@ -77,6 +80,9 @@ private:
     Color fadeTo_ = Color::White();
     float fadeElapsed_ = 0.0f;
     bool fading_ = false;
+    mutable bool groupsInteractable_ = true;
+    mutable uint64_t groupsSeen_ = ~uint64_t{0};
+    mutable uint64_t hierarchySeen_ = ~uint64_t{0};
 };
 
 }  // namespace sw

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/Synth.h"
@@ -168,3 +170,43 @@ TEST(SynthRecipe, ClipAssetsAreSynthesisedOnceAndCheckedWhenRead) {
 }
 
 }  // namespace
+
+TEST(AudioClip, ADeferredClipIsTimedBeforeItIsMadeAndMadeOnce) {
+    int makes = 0;
+    const std::vector<float> samples{0.1f, -0.2f, 0.3f};
+    const auto clip = sw::AudioClip::Deferred("Deferred", samples.size(), 48000, [&] {
+        ++makes;
+        return std::make_shared<sw::AudioClip>("Made", samples, 48000);
+    });
+    EXPECT_EQ(clip->samples(), 3u);
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 3.0 / 48000.0);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(makes, 0);
+    EXPECT_EQ(clip->data(), samples);
+    EXPECT_EQ(clip->ToInt16().size(), 3u);
+    EXPECT_TRUE(clip->made());
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(clip->name(), "Deferred");
+}
+
+TEST(AudioClip, ADeferredClipKeepsItsLengthWhatEverItsMakerMakes) {
+    struct Case {
+        size_t declared;
+        std::shared_ptr<sw::AudioClip> made;
+    };
+    const Case cases[] = {
+        {4, std::make_shared<sw::AudioClip>("Short", std::vector<float>{0.5f, 0.5f})},
+        {1, std::make_shared<sw::AudioClip>("Long", std::vector<float>{0.5f, 0.5f})},
+        {2, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto clip = sw::AudioClip::Deferred(
+            "Clip", c.declared, sw::AudioClip::kDefaultSampleRate, [&] { return c.made; });
+        ASSERT_EQ(clip->data().size(), c.declared);
+        EXPECT_EQ(clip->samples(), c.declared);
+        // What the maker did not make is silence.
+        if (c.declared > 2) {
+            EXPECT_EQ(clip->data().back(), 0.0f);
+        }
+    }
+}

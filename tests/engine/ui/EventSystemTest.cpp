@@ -99,6 +99,30 @@ TEST_F(UiFixture, CanvasGroupsDecideBlockingAndInteraction) {
     EXPECT_EQ(upper, 3);
 }
 
+// A control looks at its groups again whenever they or the hierarchy change, however the
+// change comes about.
+TEST_F(UiFixture, AControlFollowsItsGroupsThroughEveryKindOfChange) {
+    int clicks = 0;
+    sw::GameObject* locked = Element("Locked", canvasObject, {0, 0}, {600, 600})->gameObject();
+    auto* group = locked->AddComponent<sw::CanvasGroup>();
+    group->SetInteractable(false);
+    sw::GameObject* free = Element("Free", canvasObject, {0, 0}, {600, 600})->gameObject();
+    sw::Button* button = MakeButton("Button", free, {0, 0}, {100, 100}, &clicks);
+    EXPECT_TRUE(button->IsInteractable());
+
+    button->transform()->SetParent(locked->transform(), false);
+    EXPECT_FALSE(button->IsInteractable()) << "moved under a locked group";
+    group->SetEnabled(false);
+    EXPECT_TRUE(button->IsInteractable()) << "the group disabled";
+    group->SetEnabled(true);
+    EXPECT_FALSE(button->IsInteractable()) << "the group enabled again";
+    sw::DestroyImmediate(group);
+    EXPECT_TRUE(button->IsInteractable()) << "the group gone";
+    Frame();
+    Click(At({0, 0}));
+    EXPECT_EQ(clicks, 1);
+}
+
 struct ClickCase {
     const char* name;
     glm::vec2 down, up;

@@ -183,6 +183,50 @@ TEST_F(UiFixture, LayoutDrivesTheTransformAndTakesOverOutsideMoves) {
     EXPECT_EQ(rt->anchoredPosition(), glm::vec2(-50, 10));
 }
 
+// The frame-end layout runs only when something that places an element changed; each kind
+// of change must still reach the Transforms, with nobody reading the layout in between.
+TEST_F(UiFixture, TheLayoutCatchesUpWithEveryKindOfChangeAtFrameEnd) {
+    sw::RectTransform* parent = Element("Parent", canvasObject, {0, 0}, {400, 200});
+    sw::RectTransform* child = Element("Child", parent->gameObject(), {0, 0}, {50, 50});
+    child->SetAnchorMin({1, 0.5f});
+    child->SetAnchorMax({1, 0.5f});
+    child->SetAnchoredPosition({-30, 0});
+    sw::RectTransform* top = Element("Top", canvasObject, {0, 0}, {50, 50});
+    top->SetAnchorMin({0.5f, 1});
+    top->SetAnchorMax({0.5f, 1});
+    top->SetAnchoredPosition({0, -100});
+    Frame();
+    const auto local = [](const sw::RectTransform* rt) { return rt->transform()->localPosition(); };
+
+    // A tween's move, taken over at the frame's end, then the parent grows.
+    child->transform()->SetLocalPosition({150, 10, 0});
+    Frame();
+    Frame();
+    parent->SetSizeDelta({600, 200});
+    Frame();
+    EXPECT_EQ(local(child), glm::vec3(250, 10, 0)) << "the move is an anchored position";
+
+    // A taller screen moves the canvas's top edge.
+    device.SetScreenSize(1080, 2400);
+    Frame();
+    EXPECT_EQ(local(top), glm::vec3(0, 1100, 0));
+
+    // The parent grows while hidden; its child follows once it shows again.
+    parent->gameObject()->SetActive(false);
+    parent->SetSizeDelta({800, 200});
+    Frame();
+    parent->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_EQ(local(child), glm::vec3(350, 10, 0));
+
+    // Moved under another parent.
+    sw::RectTransform* narrow = Element("Narrow", canvasObject, {0, 0}, {100, 100});
+    Frame();
+    child->transform()->SetParent(narrow->transform(), false);
+    Frame();
+    EXPECT_EQ(local(child), glm::vec3(0, 10, 0));
+}
+
 TEST_F(UiFixture, AnchorsFromTheSafeAreaCoverIt) {
     device.SetScreenSize(1080, 2340);
     device.SetSafeArea({0, 90, 1080, 2160});

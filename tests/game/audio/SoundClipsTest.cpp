@@ -88,7 +88,10 @@ TEST(SoundClips, AreRegisteredUnderTheirNamesAndRebuildIdentically) {
         SCOPED_TRACE(c.name);
         const std::shared_ptr<const sw::AudioClip> registered = sw::AudioClipLibrary::Load(c.name);
         ASSERT_NE(registered, nullptr);
-        EXPECT_EQ(registered->data(), c.make()->data()) << "synthesis is deterministic";
+        // The library's clip is timed before it is made: by the length it will have.
+        const std::shared_ptr<sw::AudioClip> made = c.make();
+        EXPECT_EQ(registered->samples(), made->samples());
+        EXPECT_EQ(registered->data(), made->data()) << "synthesis is deterministic";
     }
 }
 
