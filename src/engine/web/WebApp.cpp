@@ -188,13 +188,10 @@ void WebApp::OnFrame(void* self) {
 
 void WebApp::Frame() {
     const double now = emscripten_get_now();
-    if (paced_ && framesRun_ > 0) {
+    if (paced_) {
         const int fps =
             Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
-        // A display faster than the target skips animation frames; the slack takes the
-        // jitter of a display exactly at the target rate.
-        const double period = 1000.0 / fps;
-        if (now - lastFrameMs_ < period - std::min(3.0, period * 0.2)) return;
+        if (!pacer_.Take(now, fps)) return;
     }
     const double delta = framesRun_ == 0 ? 1.0 / kDefaultFrameRate : (now - lastFrameMs_) / 1000.0;
     ApplySize();
