@@ -253,10 +253,20 @@ def main():
         check(stored.get("Coin") == last_coins and stored.get("CurrentLevel") == 4,
               f"the coins and level are stored (Coin {stored.get('Coin')}, "
               f"CurrentLevel {stored.get('CurrentLevel')})")
+        # Stored text that is not UTF-8 is written as hex: the JSON writer throws on it and the
+        # store catches that, as it must with WebAssembly's own exceptions.
+        first.evaluate("(r => { r.values.push(['BytesKey', 's', {hex: 'ff41'}]); "
+                       "localStorage.setItem('stackwich.prefs', JSON.stringify(r)); })"
+                       "(JSON.parse(localStorage.getItem('stackwich.prefs')))")
         status, lines_reload, _ = autoplay(first, base + "?autoplay=1&seed=7&fast=1")
         print("\n".join("     " + line for line in lines_reload))
         check(lines_reload and lines_reload[0].startswith("level 4 "),
               "after a reload the game goes on at level 4")
+        record = json.loads(first.evaluate("localStorage.getItem('stackwich.prefs')") or "{}")
+        stored = {entry[0]: entry for entry in record.get("values", [])}
+        check(status == 0 and stored.get("BytesKey") == ["BytesKey", "s", {"hex": "ff41"}] and
+              stored.get("CurrentLevel", [0, 0, 0])[2] == 5,
+              "text that is not UTF-8 is stored again as it was (a caught exception)")
 
         # A corrupt record: kept aside, the declared defaults (level 1, no coins) instead.
         first.evaluate("localStorage.setItem('stackwich.prefs', '{\"format\":1,\"values\":[')")

@@ -112,6 +112,7 @@ void Engine::Step(float realDelta) {
     CompactLists();
     RunHooks(FramePhase::EndOfFrame);
     RunHooks(FramePhase::Render);
+    scenes_->EndFrame();
 }
 
 void Engine::OnComponentLive(Component* c) {

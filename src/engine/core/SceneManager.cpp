@@ -143,7 +143,20 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 }
 
 void SceneManager::ProcessPending(int64_t frame) {
+    inFrame_ = true;
+    frameStart_ = std::chrono::steady_clock::now();
     if (pending_.empty() || pending_.front().requestFrame >= frame) return;
+    CompleteFront();
+}
+
+void SceneManager::CompleteWithinFrameBudget(const AsyncOperation& op, double budgetSeconds) {
+    const auto budget = std::chrono::duration<double>(budgetSeconds);
+    while (inFrame_ && !op.isDone() && !pending_.empty() &&
+           std::chrono::steady_clock::now() - frameStart_ < budget)
+        CompleteFront();
+}
+
+void SceneManager::CompleteFront() {
     Pending p = std::move(pending_.front());
     pending_.pop_front();
     if (p.load) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -49,6 +50,11 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    // Completes the pending requests up to and including `op` now, in request order, while
+    // less than `budgetSeconds` of real time has passed since this frame began: a frame with
+    // time to spare need not leave them to the following frames. Outside a frame (between
+    // Engine::Step calls) it does nothing.
+    void CompleteWithinFrameBudget(const AsyncOperation& op, double budgetSeconds);
     bool UnloadScene(Scene* scene);
 
     Scene* GetActiveScene() const { return active_; }
@@ -77,6 +83,8 @@ public:
 
     // Called by the engine at the start of each frame.
     void ProcessPending(int64_t frame);
+    // Called by the engine when the frame's work is over.
+    void EndFrame() { inFrame_ = false; }
     // Destroys every scene (engine shutdown).
     void UnloadAll();
 
@@ -85,6 +93,7 @@ private:
     Scene* Build(const std::string& name, LoadSceneMode mode, std::string& error);
     void Unload(Scene* scene);
     void EnsureActive();
+    void CompleteFront();
 
     struct Pending {
         bool load;
@@ -100,6 +109,8 @@ private:
     Scene* active_ = nullptr;
     std::deque<Pending> pending_;
     int failedLoads_ = 0;
+    bool inFrame_ = false;
+    std::chrono::steady_clock::time_point frameStart_;
 };
 
 SceneManager& Scenes();

@@ -44,11 +44,32 @@ EM_JS(char*, sw_web_random_id, (), {
 });
 // clang-format on
 
+// clang-format off
+// The GPU behind WebGL as the browser names it ("ANGLE (..., llvmpipe ...)"); empty where it
+// does not say.
+EM_JS(char*, sw_web_gpu_name, (), {
+    const gl = GL.currentContext && GL.currentContext.GLctx;
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    const name = (info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) || "";
+    const size = lengthBytesUTF8(name) + 1;
+    const out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+});
+// clang-format on
+
 namespace sw {
 
 namespace {
 
 constexpr const char* kDeviceIdKey = "stackwich.device_id";
+
+// Rasterisers on the CPU, which a browser uses when it has no GPU it trusts.
+bool IsSoftwareGpu(const std::string& name) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
 
 std::string TakeString(char* text) {
     std::string s(text ? text : "");
@@ -96,10 +117,17 @@ std::unique_ptr<WebApp> WebApp::Create(std::string& error) {
         return nullptr;
     }
     emscripten_webgl_make_context_current(app->context_);
+    const std::string gpu = TakeString(sw_web_gpu_name());
     Log::Info(std::string("WebGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-              ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              ", " + (gpu.empty() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : gpu));
     app->scene_ = SceneRenderer::Create(error, kShadowMapSize);
     if (!app->scene_) return nullptr;
+    // The shadow pass and its lookups take a CPU rasteriser (in the browser's GPU process)
+    // past a 60 fps frame on their own; without them it holds the rate.
+    if (IsSoftwareGpu(gpu)) {
+        app->scene_->shadows = false;
+        Log::Info("WebGL: a software rasteriser; shadows are off");
+    }
     app->ui_ = UiRenderer::Create(Font::kDefaultPath, error);
     if (!app->ui_) return nullptr;
     app->device_ = DesktopDevice(DeviceOptions());
@@ -188,13 +216,10 @@ void WebApp::OnFrame(void* self) {
 
 void WebApp::Frame() {
     const double now = emscripten_get_now();
-    if (paced_ && framesRun_ > 0) {
+    if (paced_) {
         const int fps =
             Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
-        // A display faster than the target skips animation frames; the slack takes the
-        // jitter of a display exactly at the target rate.
-        const double period = 1000.0 / fps;
-        if (now - lastFrameMs_ < period - std::min(3.0, period * 0.2)) return;
+        if (!pacer_.Take(now, fps)) return;
     }
     const double delta = framesRun_ == 0 ? 1.0 / kDefaultFrameRate : (now - lastFrameMs_) / 1000.0;
     ApplySize();

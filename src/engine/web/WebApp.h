@@ -8,6 +8,7 @@
 
 #include "engine/platform/DesktopDevice.h"
 #include "engine/sdl/FrameStats.h"
+#include "engine/web/AnimationFramePacer.h"
 #include "engine/web/BrowserUrlOpener.h"
 #include "engine/web/WebInput.h"
 
@@ -84,6 +85,7 @@ private:
     std::function<void()> done_;
     FrameStats stats_;
     double lastFrameMs_ = 0.0;
+    AnimationFramePacer pacer_;
     int framesRun_ = 0;
 };
 

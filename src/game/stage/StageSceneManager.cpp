@@ -62,6 +62,8 @@ sw::Coroutine StageSceneManager::LoadStageRoutine(std::string sceneName) {
     const size_t index = StageSceneList.size() - 1;
     std::shared_ptr<sw::AsyncOperation> op =
         sw::Scenes().LoadSceneAsync(sceneName, sw::LoadSceneMode::Additive);
+    // Still one scene after the other, so the root that registers is this record's.
+    sw::Scenes().CompleteWithinFrameBudget(*op, FrameLoadBudget);
     while (!op->isDone()) co_await sw::WaitForNextFrame();
     if (index >= StageSceneList.size() || StageSceneList[index].SceneName != sceneName) co_return;
     if (!op->error().empty()) {

@@ -32,9 +32,13 @@ public:
     std::vector<StageSceneInfo> StageSceneList;
     // The scene that hosts block-built courses; loaded last.
     std::string BlankSceneName = DEFAULT_BLANK_SCENE_NAME;
+    // Real seconds into a frame until which the next scene still loads in that frame rather
+    // than the next one; 0 loads one scene a frame. The order and the records are the same.
+    float FrameLoadBudget = 0.0f;
 
     static void Reflect(sw::Fields<StageSceneManager>& f) {
         f.Field("BlankSceneName", &StageSceneManager::BlankSceneName);
+        f.Field("FrameLoadBudget", &StageSceneManager::FrameLoadBudget);
     }
 
     // Each starts its frame-stepped sequence and returns at once. A call while another

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -73,6 +76,39 @@ TEST_F(SceneManagerTest, AsyncLoadsCompleteOnLaterFramesOneAfterTheOther) {
     EXPECT_TRUE(u->isDone());
     EXPECT_TRUE(u->error().empty());
     EXPECT_EQ(scenes.GetSceneByName("Stage_1"), nullptr);
+}
+
+// A frame with loading time left completes requests at once, in order, up to the one asked
+// for; a frame without (a zero budget) and a call between frames leave them to later frames.
+TEST_F(SceneManagerTest, AFrameWithLoadingTimeLeftCompletesRequestsUpToTheOneAskedFor) {
+    auto first = scenes.LoadSceneAsync("Stage_1", sw::LoadSceneMode::Additive);
+    auto second = scenes.LoadSceneAsync("Stage_2", sw::LoadSceneMode::Additive);
+    auto after = scenes.LoadSceneAsync("Main", sw::LoadSceneMode::Additive);
+    scenes.CompleteWithinFrameBudget(*second, 60.0);
+    EXPECT_FALSE(first->isDone()) << "outside a frame nothing completes early";
+
+    std::vector<std::string> seen;
+    double budget = 0.0;
+    const auto hook = engine.AddHook(sw::FramePhase::AfterCoroutines, [&] {
+        scenes.CompleteWithinFrameBudget(*second, budget);
+        for (int i = 0; i < scenes.sceneCount(); ++i) seen.push_back(scenes.GetSceneAt(i)->name());
+    });
+    engine.Step(kDt);
+    // The frame's start completed the first as ever; a zero budget adds nothing.
+    EXPECT_EQ(seen, (std::vector<std::string>{"Stage_1"}));
+
+    seen.clear();
+    budget = 60.0;
+    auto more = scenes.LoadSceneAsync("Loading", sw::LoadSceneMode::Additive);
+    engine.Step(kDt);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Stage_1", "Stage_2"}));
+    EXPECT_TRUE(second->isDone());
+    EXPECT_FALSE(after->isDone()) << "requests behind the one asked for wait their turn";
+    EXPECT_FALSE(more->isDone());
+    engine.RemoveHook(hook);
+    engine.Step(kDt);
+    EXPECT_TRUE(after->isDone());
+    EXPECT_FALSE(more->isDone());
 }
 
 TEST_F(SceneManagerTest, TheFirstSceneComesFromTheBuildListAndEveryFailureNamesTheFile) {

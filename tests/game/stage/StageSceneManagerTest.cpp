@@ -62,6 +62,47 @@ TEST_F(StageSceneManagerTest, LoadAllLoadsTheOrdersScenesThenTheBlankOneOneAfter
     EXPECT_EQ(manager->GetStageDataList().size(), 3u);
 }
 
+// With time to spare in a frame the next scene loads in it: the same records in the same
+// order, each root in its own scene's record, done once the blank scene is in. Without, the
+// next one waits for the next frame.
+TEST_F(StageSceneManagerTest, AFrameWithLoadingTimeLeftLoadsTheNextScenesInIt) {
+    StageSceneManager* manager = CreateManager();
+    manager->FrameLoadBudget = 60.0f;
+    std::vector<std::string> namesInTheFrame;
+    bool doneInTheFrame = false;
+    const auto hook = engine.AddHook(sw::FramePhase::AfterCoroutines, [&] {
+        if (!manager->StageSceneList.empty()) return;
+        manager->LoadAllStage();
+        namesInTheFrame = RecordNames(*manager);
+        doneInTheFrame = manager->IsDone();
+    });
+    Step();
+    engine.RemoveHook(hook);
+    EXPECT_TRUE(doneInTheFrame);
+    EXPECT_EQ(namesInTheFrame, (std::vector<std::string>{"Stage05", "Stage02", "Stage_Blank"}));
+    for (const auto& info : manager->StageSceneList) {
+        ASSERT_NE(StageSceneManager::ResolveScene(info), nullptr) << info.SceneName;
+        EXPECT_EQ(info.Scene->name(), info.SceneName);
+        ASSERT_NE(info.StageData.Get(), nullptr) << info.SceneName;
+        EXPECT_EQ(info.StageData->gameObject()->scene(), info.Scene) << info.SceneName;
+        EXPECT_FALSE(info.StageData->gameObject()->activeSelf()) << info.SceneName;
+    }
+    manager->ChangeScene("Course");
+    EXPECT_EQ(manager->GetCurrentStageData(), RootOf(*manager, "Stage_Blank"));
+    EXPECT_EQ(BlockNames(*manager->GetCurrentStageData()).size(), 8u);
+
+    // Loaded again with no time to spare: one scene a frame from the frame after the call.
+    manager->FrameLoadBudget = 0.0f;
+    std::vector<size_t> recordsAtFrameEnd;
+    const auto count = engine.AddHook(sw::FramePhase::EndOfFrame, [&] {
+        recordsAtFrameEnd.push_back(manager->StageSceneList.size());
+    });
+    manager->LoadAllStage();
+    ASSERT_TRUE(WaitDone(*manager));
+    engine.RemoveHook(count);
+    EXPECT_EQ(recordsAtFrameEnd, (std::vector<size_t>{2, 3, 3}));
+}
+
 TEST_F(StageSceneManagerTest, ChangeSceneShowsOneCourseAndFallsBackToTheBlankScene) {
     StageSceneManager* manager = LoadAll();
     StageData* stage05 = RootOf(*manager, "Stage05");
