@@ -71,8 +71,8 @@ void BuildCourse() {
             go = sw::GameObject::Create("Gate");
             go->transform()->SetPosition({x, 0.5f, z});
             auto* box = go->AddComponent<sw::BoxCollider>();
-            box->size = {1, 1, 0.2f};
-            box->isTrigger = true;
+            box->SetSize({1, 1, 0.2f});
+            box->SetTrigger(true);
         } else {
             go = bench::AddFood({x, 0.5f, z});
         }
@@ -85,9 +85,9 @@ void BuildCourse() {
                              8.0f + static_cast<float>(i) * 6.0f);
         go->transform()->SetPosition(home);
         if (i % 2)
-            go->AddComponent<sw::BoxCollider>()->size = {0.4f, 0.2f, 0.4f};
+            go->AddComponent<sw::BoxCollider>()->SetSize({0.4f, 0.2f, 0.4f});
         else
-            go->AddComponent<sw::SphereCollider>()->radius = 0.2f;
+            go->AddComponent<sw::SphereCollider>()->SetRadius(0.2f);
         auto* dropper = go->AddComponent<Dropper>();
         dropper->rb = go->AddComponent<sw::Rigidbody>();
         dropper->home = home;
