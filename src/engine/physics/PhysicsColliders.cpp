@@ -258,13 +258,16 @@ void PhysicsWorld::Unbind(int32_t slot) {
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
     const btBroadphaseProxy* p = object.getBroadphaseHandle();
-    if (!p) return;
+    if (!p || noSleepers_) return;
+    bool sleeper = false;
     for (Body& b : bodies_) {
         if (!b.inWorld || b.kinematic || b.body->isActive()) continue;
+        sleeper = true;
         const btBroadphaseProxy* q = b.body->getBroadphaseHandle();
         if (q && TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax))
             b.body->activate(true);
     }
+    noSleepers_ = !sleeper;
 }
 
 glm::vec4 PhysicsWorld::DesiredParams(const Entry& e, const glm::vec3& scale) const {

@@ -224,6 +224,9 @@ private:
     int layerObjects_[32] = {};
     uint32_t classifiedFor_ = 0;
     int deferredEntries_ = 0;
+    // No body in the world was asleep when last looked for (WakeBodiesNear), and none has
+    // stepped since: a moved static collider has nobody to wake.
+    bool noSleepers_ = false;
     uint64_t moversVersion_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     double accumulator_ = 0.0;

@@ -229,3 +229,22 @@ TEST(Rigidbody, ABodyAtRestSleepsWithinASecondAndAKnockWakesIt) {
     EXPECT_FALSE(rb->IsSleeping());
     EXPECT_GT(Pos(crate).y, 0.16f);
 }
+
+// The world skips waking when it last found nobody asleep; a body that fell asleep since
+// must still be woken when the ground under it goes.
+TEST(Rigidbody, ASleepingBodyFallsWhenTheGroundUnderItMoves) {
+    sw::Engine engine;
+    sw::BoxCollider* ground = Ground();
+    sw::Transform* post = Box("Post", {9, 0.5f, 9}, {0.2f, 1, 0.2f})->transform();
+    sw::BoxCollider* crate = Box("Crate", {0, 0.5f, 0}, {0.5f, 0.3f, 0.5f});
+    sw::Rigidbody* rb = Body(crate);
+    for (int f = 0; f < 180 && !rb->IsSleeping(); ++f) {
+        // A static collider moved while the crate is awake: nobody to wake.
+        post->SetPosition({9, 0.5f + 0.001f * static_cast<float>(f % 2), 9});
+        engine.Step(kDt);
+    }
+    ASSERT_TRUE(rb->IsSleeping());
+    ground->transform()->SetPosition({0, -5.0f, 0});
+    engine.StepFrames(30, kDt);
+    EXPECT_LT(Pos(crate).y, -0.5f);
+}
