@@ -29,7 +29,7 @@ void Spin::Update() {
 sw::GameObject* AddGround(const glm::vec3& at, const glm::vec3& size) {
     sw::GameObject* ground = sw::GameObject::Create("Ground");
     ground->transform()->SetPosition(at);
-    ground->AddComponent<sw::BoxCollider>()->size = size;
+    ground->AddComponent<sw::BoxCollider>()->SetSize(size);
     return ground;
 }
 
@@ -37,8 +37,8 @@ sw::GameObject* AddFood(const glm::vec3& at, sw::Transform* parent) {
     sw::GameObject* food = sw::GameObject::Create("Food", parent);
     food->transform()->SetPosition(at);
     auto* sphere = food->AddComponent<sw::SphereCollider>();
-    sphere->radius = 0.3f;
-    sphere->isTrigger = true;
+    sphere->SetRadius(0.3f);
+    sphere->SetTrigger(true);
     food->AddComponent<Spin>();
     return food;
 }
@@ -47,14 +47,14 @@ sw::CharacterController* AddPlayer(const glm::vec3& at) {
     sw::GameObject* player = sw::GameObject::Create("Player");
     player->transform()->SetPosition(at);
     auto* cc = player->AddComponent<sw::CharacterController>();
-    cc->center = {0, 0.5f, 0};
-    cc->radius = 0.3f;
-    cc->height = 1.0f;
+    cc->SetCenter({0, 0.5f, 0});
+    cc->SetRadius(0.3f);
+    cc->SetHeight(1.0f);
     sw::GameObject* hit = sw::GameObject::Create("HitArea", player->transform());
     hit->transform()->SetLocalPosition({0, 0.5f, 0});
     auto* area = hit->AddComponent<sw::SphereCollider>();
-    area->radius = 0.5f;
-    area->isTrigger = true;
+    area->SetRadius(0.5f);
+    area->SetTrigger(true);
     return cc;
 }
 

@@ -140,7 +140,7 @@ Course BuildCourse(int stackSize) {
         sw::GameObject* box = sw::GameObject::Create("Box");
         const float side = i % 2 ? 4.0f : -4.0f;
         box->transform()->SetPosition(Waypoint(10 + i * 9) + glm::vec3(side, 2.0f, 0.0f));
-        box->AddComponent<sw::BoxCollider>()->size = {0.5f, 0.3f, 0.5f};
+        box->AddComponent<sw::BoxCollider>()->SetSize({0.5f, 0.3f, 0.5f});
         auto* rb = box->AddComponent<sw::Rigidbody>();
         rb->useGravity = false;  // held until the drop
         course.boxes.push_back(rb);

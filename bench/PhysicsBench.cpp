@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "BenchCourse.h"
@@ -71,8 +72,8 @@ void BuildCourse() {
             go = sw::GameObject::Create("Gate");
             go->transform()->SetPosition({x, 0.5f, z});
             auto* box = go->AddComponent<sw::BoxCollider>();
-            box->size = {1, 1, 0.2f};
-            box->isTrigger = true;
+            box->SetSize({1, 1, 0.2f});
+            box->SetTrigger(true);
         } else {
             go = bench::AddFood({x, 0.5f, z});
         }
@@ -85,9 +86,9 @@ void BuildCourse() {
                              8.0f + static_cast<float>(i) * 6.0f);
         go->transform()->SetPosition(home);
         if (i % 2)
-            go->AddComponent<sw::BoxCollider>()->size = {0.4f, 0.2f, 0.4f};
+            go->AddComponent<sw::BoxCollider>()->SetSize({0.4f, 0.2f, 0.4f});
         else
-            go->AddComponent<sw::SphereCollider>()->radius = 0.2f;
+            go->AddComponent<sw::SphereCollider>()->SetRadius(0.2f);
         auto* dropper = go->AddComponent<Dropper>();
         dropper->rb = go->AddComponent<sw::Rigidbody>();
         dropper->home = home;
@@ -135,5 +136,47 @@ void BM_PhysicsPhase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsPhase)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The sync before a step alone, among 2,000 resting colliders of which the argument's
+// number are moved each frame: its cost should follow the movers, not the colliders.
+void BM_PhysicsSync(benchmark::State& state) {
+    constexpr int kColliders = 2000;
+    const auto movers = static_cast<int>(state.range(0));
+    sw::Engine engine;
+    std::vector<sw::Transform*> moving;
+    for (int i = 0; i < kColliders; ++i) {
+        const glm::vec3 at(static_cast<float>(i % 40), 0.5f, static_cast<float>(i / 40));
+        sw::GameObject* go = i % 2 ? bench::AddFood(at) : sw::GameObject::Create("Block");
+        if (!(i % 2)) {
+            go->transform()->SetPosition(at);
+            go->AddComponent<sw::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        }
+        if (i < movers) moving.push_back(go->transform());
+    }
+    sw::PhysicsWorld& world = sw::PhysicsWorld::Get();
+    world.Sync();
+    double seconds = 0.0;
+    float lift = 0.0f;
+    for (auto _ : state) {
+        lift = lift > 0.5f ? 0.0f : lift + 0.01f;
+        for (sw::Transform* t : moving) {
+            glm::vec3 p = t->position();
+            p.y = 0.5f + lift;
+            t->SetPosition(p);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        world.Sync();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["colliders"] = world.collidersInWorld();
+}
+BENCHMARK(BM_PhysicsSync)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

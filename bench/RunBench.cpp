@@ -45,7 +45,7 @@ public:
         for (float z = 0.0f; z < kCourseLength; z += kGroundBlock) {
             sw::GameObject* ground = sw::GameObject::Create("Ground");
             ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, z + kGroundBlock / 2));
-            ground->AddComponent<sw::BoxCollider>()->size = glm::vec3(10.0f, 1.0f, kGroundBlock);
+            ground->AddComponent<sw::BoxCollider>()->SetSize(glm::vec3(10.0f, 1.0f, kGroundBlock));
         }
 
         player = sw::Instantiate("Player")->GetComponentInChildren<Player>();

@@ -387,7 +387,7 @@ void HudManager::OpenMysteriousBread(const std::string& skinId) {
         sw::Transform* t = bottom->transform();
         // The last collider decides: the lower slice hangs its own height twice below the gap.
         for (const sw::BoxCollider* box : bottom->GetComponentsInChildren<sw::BoxCollider>(true))
-            t->SetLocalPosition(glm::vec3(0.0f, -kPrizeTopOffset.y - 2.0f * box->size.y, 0.0f));
+            t->SetLocalPosition(glm::vec3(0.0f, -kPrizeTopOffset.y - 2.0f * box->size().y, 0.0f));
         t->SetLocalScale(t->localScale() * kPrizeBreadScale);
         displayOnly(bottom);
     }

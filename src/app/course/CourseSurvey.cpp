@@ -169,8 +169,8 @@ Reach RunnerReach() {
     if (!root) return reach;
     for (const Player* player : root->GetComponentsInChildren<Player>(true))
         if (const auto* sphere = player->GetComponent<sw::SphereCollider>();
-            sphere && sphere->isTrigger)
-            reach = {sphere->radius, sphere->center.y};
+            sphere && sphere->isTrigger())
+            reach = {sphere->radius(), sphere->center().y};
     sw::DestroyImmediate(root);
     return reach;
 }
@@ -237,15 +237,15 @@ Shape Shape::Of(const sw::Collider& collider, float moment) {
     if (const auto* sphere = dynamic_cast<const sw::SphereCollider*>(&collider)) {
         const glm::vec3 scale = glm::abs(t->lossyScale());
         shape.box = false;
-        shape.centre = t->TransformPoint(sphere->center);
-        shape.radius = sphere->radius * std::max({scale.x, scale.y, scale.z});
+        shape.centre = t->TransformPoint(sphere->center());
+        shape.radius = sphere->radius() * std::max({scale.x, scale.y, scale.z});
         return shape;
     }
     glm::vec3 size(1.0f);
-    if (const auto* box = dynamic_cast<const sw::BoxCollider*>(&collider)) size = box->size;
+    if (const auto* box = dynamic_cast<const sw::BoxCollider*>(&collider)) size = box->size();
     // Other shapes stand for the unit box of their object: rare on hazards, and the check
     // then errs on the side of a blocked lane.
-    shape.world = t->localToWorldMatrix() * glm::translate(glm::mat4(1.0f), collider.center);
+    shape.world = t->localToWorldMatrix() * glm::translate(glm::mat4(1.0f), collider.center());
     shape.inverse = glm::inverse(shape.world);
     shape.half = size * 0.5f;
     shape.centre = glm::vec3(shape.world[3]);
@@ -412,7 +412,7 @@ Survey SurveyCourse(sw::Engine& engine, StageData& stage, const std::string& cou
     if (!triggers.empty()) {
         sw::GameObject* probe = sw::GameObject::Create("RunnerProbe");
         auto* sphere = probe->AddComponent<sw::SphereCollider>();
-        sphere->isTrigger = true;
+        sphere->SetTrigger(true);
         sphere->SetEnabled(false);
         for (TriggerObject* trigger : triggers) {
             ResetCourse(stage);

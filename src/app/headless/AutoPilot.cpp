@@ -158,8 +158,8 @@ void AutoPilot::Collect(Player& player, StageData& stage) {
     const glm::vec3 scale = player.transform()->lossyScale();
     for (const sw::SphereCollider* c :
          player.gameObject()->GetComponentsInChildren<sw::SphereCollider>(false))
-        if (c->gameObject() == player.gameObject() && c->isTrigger)
-            m_reach = std::max(m_reach, c->radius * std::max({scale.x, scale.y, scale.z}));
+        if (c->gameObject() == player.gameObject() && c->isTrigger())
+            m_reach = std::max(m_reach, c->radius() * std::max({scale.x, scale.y, scale.z}));
     m_window.reserve(m_centre.size());
     m_cumulative.assign(m_centre.size(), 0.0f);
     for (size_t i = 1; i < m_centre.size(); ++i)
@@ -318,19 +318,19 @@ void AutoPilot::PlaceHazard(size_t slot, const Hazard& hazard, float distanceNow
     const sw::ColliderShape shape = collider->shapeType();
     if (shape == sw::ColliderShape::Box) {
         const auto* box = static_cast<const sw::BoxCollider*>(collider);
-        const glm::vec3 h = box->size * 0.5f;
+        const glm::vec3 h = box->size() * 0.5f;
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y,
                                    (k & 4) ? h.z : -h.z};
-            points[count++] = t->TransformPoint(box->center + corner);
+            points[count++] = t->TransformPoint(box->center() + corner);
         }
     } else if (shape == sw::ColliderShape::Sphere) {
         const auto* sphere = static_cast<const sw::SphereCollider*>(collider);
         const glm::vec3 s = t->lossyScale();
-        points[count++] = t->TransformPoint(sphere->center);
-        radius = sphere->radius * std::max({s.x, s.y, s.z});
+        points[count++] = t->TransformPoint(sphere->center());
+        radius = sphere->radius() * std::max({s.x, s.y, s.z});
     } else {
-        points[count++] = t->TransformPoint(collider->center);
+        points[count++] = t->TransformPoint(collider->center());
         radius = 1.0f;
     }
 

@@ -68,6 +68,8 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
+    // The object's layer changed.
+    virtual void OnLayerChanged() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
 private:

@@ -23,6 +23,12 @@ void GameObject::SetTag(std::string tag) {
     tag_ = InternTag(std::move(tag));
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    for (const auto& c : components_) c->OnLayerChanged();
+}
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     static const std::string* const untagged = InternTag("Untagged");
     tag_ = untagged;

@@ -14,6 +14,18 @@ namespace sw {
 
 SW_REGISTER_COMPONENT(CharacterController)
 
+void CharacterController::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    MarkChanged();
+}
+
+void CharacterController::SetHeight(float height) {
+    if (height == height_) return;
+    height_ = height;
+    MarkChanged();
+}
+
 namespace {
 
 constexpr int kMaxSlides = 4;
@@ -100,8 +112,8 @@ struct CapsuleMover {
 }  // namespace
 
 void CharacterController::CapsuleSize(const glm::vec3& s, float& r, float& halfSegment) const {
-    r = std::max(std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.z)), 1e-4f);
-    const float h = std::max(std::fabs(height * s.y), 2.0f * r);
+    r = std::max(std::fabs(radius_) * std::max(std::fabs(s.x), std::fabs(s.z)), 1e-4f);
+    const float h = std::max(std::fabs(height_ * s.y), 2.0f * r);
     halfSegment = 0.5f * h - r;
 }
 
@@ -116,7 +128,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     PhysicsWorld& world = PhysicsWorld::Get();
     Transform* t = transform();
     const glm::vec3 start = t->position();
-    const glm::vec3 c0 = t->TransformPoint(center);
+    const glm::vec3 c0 = t->TransformPoint(center());
     const float skin = std::max(skinWidth, 1e-4f);
     const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
     float r, halfSegment;

@@ -29,8 +29,10 @@ constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) {
 class CharacterController final : public Collider {
     SW_COMPONENT(CharacterController)
 public:
-    float radius = 0.5f;
-    float height = 2.0f;  // total, caps included
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+    float height() const { return height_; }  // total, caps included
+    void SetHeight(float height);
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;  // degrees
     float skinWidth = 0.08f;   // gap kept to every surface
@@ -51,9 +53,9 @@ public:
     ColliderShape shapeType() const override { return ColliderShape::Capsule; }
 
     static void Reflect(Fields<CharacterController>& f) {
-        f.Field("center", &Collider::center)
-            .Field("radius", &CharacterController::radius)
-            .Field("height", &CharacterController::height)
+        ReflectCenter(f);
+        f.Field("radius", &CharacterController::radius_)
+            .Field("height", &CharacterController::height_)
             .Field("stepOffset", &CharacterController::stepOffset)
             .Field("slopeLimit", &CharacterController::slopeLimit)
             .Field("skinWidth", &CharacterController::skinWidth)
@@ -61,6 +63,8 @@ public:
     }
 
 private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
     bool isGrounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};

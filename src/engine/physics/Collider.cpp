@@ -15,8 +15,28 @@ Rigidbody* Collider::attachedRigidbody() const {
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
-void Collider::MarkShapeChanged() {
+void Collider::MarkChanged() {
     if (world_) world_->OnColliderChanged(*this);
+}
+
+void Collider::MarkMeshChanged() {
+    if (world_) world_->OnColliderMeshChanged();
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    MarkChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    if (center == center_) return;
+    center_ = center;
+    MarkChanged();
+}
+
+void Collider::OnLayerChanged() {
+    MarkChanged();
 }
 
 void Collider::OnEnable() {

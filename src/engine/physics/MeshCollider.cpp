@@ -20,7 +20,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
     vertices_.clear();
     indices_.clear();
     ++revision_;
-    MarkShapeChanged();
+    MarkMeshChanged();
 }
 
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices) {
@@ -28,7 +28,13 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     ++revision_;
-    MarkShapeChanged();
+    MarkMeshChanged();
+}
+
+void MeshCollider::SetConvex(bool convex) {
+    if (convex == convex_) return;
+    convex_ = convex;
+    MarkChanged();
 }
 
 const std::vector<glm::vec3>& MeshCollider::vertices() const {
@@ -46,7 +52,7 @@ std::string MeshCollider::Validate() const {
     for (const glm::vec3& p : v)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             return "the mesh has a vertex that is not a finite number";
-    if (convex) return v.size() < 4 ? "a convex mesh needs at least 4 vertices" : "";
+    if (convex_) return v.size() < 4 ? "a convex mesh needs at least 4 vertices" : "";
     if (idx.empty() || idx.size() % 3 != 0)
         return "the index count " + std::to_string(idx.size()) + " is not a positive multiple of 3";
     for (uint32_t i : idx)

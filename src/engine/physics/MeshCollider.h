@@ -18,7 +18,8 @@ namespace sw {
 class MeshCollider final : public Collider {
     SW_COMPONENT(MeshCollider)
 public:
-    bool convex = false;
+    bool convex() const { return convex_; }
+    void SetConvex(bool convex);
 
     void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
     const std::shared_ptr<const Mesh>& sharedMesh() const { return sharedMesh_; }
@@ -38,13 +39,14 @@ public:
 
     static void Reflect(Fields<MeshCollider>& f) {
         ReflectCollider(f);
-        f.Field("convex", &MeshCollider::convex)
+        f.Field("convex", &MeshCollider::convex_)
             .Field("mesh", &MeshCollider::sharedMesh_)
             .Field("vertices", &MeshCollider::vertices_)
             .Field("indices", &MeshCollider::indices_);
     }
 
 private:
+    bool convex_ = false;
     std::shared_ptr<const Mesh> sharedMesh_;
     std::vector<glm::vec3> vertices_;
     std::vector<uint32_t> indices_;

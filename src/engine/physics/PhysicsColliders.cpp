@@ -131,7 +131,14 @@ void PhysicsWorld::OnColliderDestroyed(Collider& c) {
     FreeEntry(c.slot_);
 }
 
-void PhysicsWorld::OnColliderChanged(Collider&) {
+void PhysicsWorld::OnColliderChanged(Collider& c) {
+    Entry& e = entries_[static_cast<size_t>(c.slot_)];
+    if (e.dirty) return;
+    e.dirty = true;
+    dirtyEntries_.push_back(c.slot_);
+}
+
+void PhysicsWorld::OnColliderMeshChanged() {
     structureDirty_ = true;
 }
 
@@ -251,24 +258,27 @@ void PhysicsWorld::Unbind(int32_t slot) {
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
     const btBroadphaseProxy* p = object.getBroadphaseHandle();
-    if (!p) return;
+    if (!p || noSleepers_) return;
+    bool sleeper = false;
     for (Body& b : bodies_) {
         if (!b.inWorld || b.kinematic || b.body->isActive()) continue;
+        sleeper = true;
         const btBroadphaseProxy* q = b.body->getBroadphaseHandle();
         if (q && TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax))
             b.body->activate(true);
     }
+    noSleepers_ = !sleeper;
 }
 
 glm::vec4 PhysicsWorld::DesiredParams(const Entry& e, const glm::vec3& scale) const {
     switch (e.kind) {
         case ColliderShape::Sphere: {
             const auto& s = static_cast<const SphereCollider&>(*e.collider);
-            return {std::max(std::fabs(s.radius) * MaxAbs(scale), kMinExtent), 0, 0, 0};
+            return {std::max(std::fabs(s.radius()) * MaxAbs(scale), kMinExtent), 0, 0, 0};
         }
         case ColliderShape::Box: {
             const auto& b = static_cast<const BoxCollider&>(*e.collider);
-            const glm::vec3 he = glm::max(glm::abs(b.size * scale) * 0.5f, glm::vec3(kMinExtent));
+            const glm::vec3 he = glm::max(glm::abs(b.size() * scale) * 0.5f, glm::vec3(kMinExtent));
             return {he, 0};
         }
         case ColliderShape::Capsule: {
@@ -285,9 +295,9 @@ glm::vec4 PhysicsWorld::DesiredParams(const Entry& e, const glm::vec3& scale) co
 
 bool PhysicsWorld::MeshConvexFor(Entry& e) const {
     const auto& m = static_cast<const MeshCollider&>(*e.collider);
-    if (m.convex) return true;
+    if (m.convex()) return true;
     // Bullet cannot simulate concave shapes; a simulated body gets the hull.
-    if (e.collider->isTrigger) return false;
+    if (e.collider->isTrigger()) return false;
     const Mover* mover = MoverOf(e);
     return mover && mover->rb && !mover->rb->isKinematic;
 }
@@ -410,38 +420,10 @@ bool PhysicsWorld::NeedsFullSync() const {
     return false;
 }
 
-PhysicsWorld::Definition PhysicsWorld::ReadDefinition(const Entry& e) const {
-    const Collider& c = *e.collider;
-    Definition d;
-    d.center = c.center;
-    d.trigger = c.isTrigger;
-    d.layer = e.go->layer() & 31;
-    switch (e.kind) {
-        case ColliderShape::Sphere:
-            d.shape = glm::vec3(static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f);
-            break;
-        case ColliderShape::Box:
-            d.shape = static_cast<const BoxCollider&>(c).size;
-            break;
-        case ColliderShape::Capsule: {
-            const auto& cc = static_cast<const CharacterController&>(c);
-            d.shape = glm::vec3(cc.radius, cc.height, 0.0f);
-            break;
-        }
-        case ColliderShape::Mesh: {
-            const auto& m = static_cast<const MeshCollider&>(c);
-            d.shape = glm::vec3(m.convex ? 1.0f : 0.0f, 0.0f, 0.0f);
-            d.revision = m.meshRevision();
-            break;
-        }
-    }
-    return d;
-}
-
-// One pass: colliders whose transform (or one above it) changed are placed anew; every
-// other collider only has its fields compared (they are plain members the game may set at
-// any time). When something that decides how colliders are bound changed (colliders or
-// movers came or went, the hierarchy changed), every collider is synced in full instead.
+// Only what changed is visited: colliders whose transform (or one above it) changed are
+// placed anew, and colliders a setter or a layer change marked are synced. When something
+// that decides how colliders are bound changed (colliders or movers came or went, the
+// hierarchy changed), every collider is synced in full instead.
 void PhysicsWorld::Sync() {
     if (syncing_) return;
     syncing_ = true;
@@ -463,20 +445,25 @@ void PhysicsWorld::Sync() {
     }
     changed_.clear();
 
-    // Components lie scattered in memory: ask for the fields of a collider a few places
-    // ahead while this one is compared.
-    constexpr size_t kAhead = 8;
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count)
-            if (const Collider* ahead = entries_[i + kAhead].collider) {
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Component));
-                __builtin_prefetch(entries_[i + kAhead].go);
-            }
-        const Entry& e = entries_[i];
-        if (!e.collider || !(e.wanted || e.binding != Binding::None)) continue;
-        if (full || !(ReadDefinition(e) == e.definition)) SyncEntry(static_cast<int32_t>(i), true);
+    if (full) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.collider && (e.wanted || e.binding != Binding::None))
+                SyncEntry(static_cast<int32_t>(i), true);
+            entries_[i].dirty = false;
+        }
+    } else if (!dirtyEntries_.empty()) {
+        // In slot order, as a full pass would meet them: the order colliders enter Bullet in
+        // decides the order of its pairs.
+        std::sort(dirtyEntries_.begin(), dirtyEntries_.end());
+        for (const int32_t slot : dirtyEntries_) {
+            Entry& e = entries_[static_cast<size_t>(slot)];
+            if (!e.dirty) continue;  // synced since it was marked, or a freed slot
+            e.dirty = false;
+            if (e.collider && (e.wanted || e.binding != Binding::None)) SyncEntry(slot, true);
+        }
     }
+    dirtyEntries_.clear();
     for (int32_t i = 0; i < static_cast<int32_t>(bodies_.size()); ++i)
         if (bodies_[static_cast<size_t>(i)].rb && bodies_[static_cast<size_t>(i)].wanted)
             SyncBody(i);
@@ -532,10 +519,10 @@ void PhysicsWorld::SyncRegion(const glm::vec3& min, const glm::vec3& max, uint32
 
 void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
     Entry& e = entries_[static_cast<size_t>(slot)];
-    e.definition = ReadDefinition(e);
+    e.dirty = false;
     Collider& c = *e.collider;
     GameObject* go = c.gameObject();
-    const bool trigger = c.isTrigger && e.kind != ColliderShape::Capsule;
+    const bool trigger = c.isTrigger() && e.kind != ColliderShape::Capsule;
     const int layer = go->layer() & 31;
 
     Binding want = Binding::None;
@@ -580,7 +567,7 @@ void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
     const bool onlyTurned = (want == Binding::Static || want == Binding::Moving) &&
                             want == e.binding && wantBody == e.body && trigger == e.trigger &&
                             owner == e.ownerId && e.kind == ColliderShape::Sphere &&
-                            c.center == glm::vec3(0.0f) && e.centerApplied == glm::vec3(0.0f) &&
+                            c.center() == glm::vec3(0.0f) && e.centerApplied == glm::vec3(0.0f) &&
                             t->moveVersion() == e.moves;
     bool moved = false;
     if (onlyTurned) {
@@ -595,7 +582,7 @@ void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
             const glm::vec3 scale = t->lossyScale();
             // Turning a centred sphere changes nothing Bullet sees (spinning pickups).
             const bool rotationMatters =
-                e.kind != ColliderShape::Sphere || c.center != glm::vec3(0.0f);
+                e.kind != ColliderShape::Sphere || c.center() != glm::vec3(0.0f);
             moved = position != e.position || scale != e.scale ||
                     (rotationMatters && rotation != e.rotation);
             e.position = position;
@@ -629,8 +616,8 @@ void PhysicsWorld::SyncEntry(int32_t slot, bool mayDefer) {
         }
         if (!e.shape) want = Binding::None;
     }
-    const bool centerChanged = c.center != e.centerApplied;
-    e.centerApplied = c.center;
+    const bool centerChanged = c.center() != e.centerApplied;
+    e.centerApplied = c.center();
 
     if (want != e.binding || wantBody != e.body || trigger != e.trigger || owner != e.ownerId) {
         Unbind(slot);

@@ -236,6 +236,7 @@ void PhysicsWorld::Step(float scaledDelta) {
         ++stepsRun_;
         CollectOverlaps();
     }
+    noSleepers_ = false;  // bodies fall asleep only in a step
     WriteBackBodies();
     DispatchEnters();
 }

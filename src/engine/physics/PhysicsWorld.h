@@ -91,7 +91,9 @@ public:
     void OnColliderEnabled(Collider& c);
     void OnColliderDisabled(Collider& c);
     void OnColliderDestroyed(Collider& c);
+    // A setter or the object's layer changed the collider.
     void OnColliderChanged(Collider& c);
+    void OnColliderMeshChanged();
     void OnBodyEnabled(Rigidbody& rb);
     void OnBodyDisabled(Rigidbody& rb);
     void OnBodyDestroyed(Rigidbody& rb);
@@ -119,7 +121,6 @@ private:
     struct SweepCallback;
     class QuietSkip;
     enum class Binding : uint8_t;
-    struct Definition;
     struct Watch;
     struct Entry;
     struct Body;
@@ -145,7 +146,6 @@ private:
     void UnwatchEntry(int32_t slot);
     void UnwatchBody(int32_t slot);
     void ReleaseWatchIfUnused(int32_t watch);
-    Definition ReadDefinition(const Entry& e) const;
     // Something that decides how every collider is bound changed: visit them all.
     bool NeedsFullSync() const;
     // mayDefer: a quiet collider may be left for CatchUpDeferred.
@@ -203,7 +203,8 @@ private:
     std::vector<Mover> movers_;  // sorted by object address
     std::vector<Watch> watches_;
     std::vector<int32_t> freeWatches_;
-    std::vector<int32_t> changed_;  // watch slots reported since the last sync
+    std::vector<int32_t> changed_;       // watch slots reported since the last sync
+    std::vector<int32_t> dirtyEntries_;  // entry slots changed since the last sync
     uint64_t moversSynced_ = ~0ull;
     uint64_t hierarchySynced_ = ~0ull;
     bool structureDirty_ = false;  // components came or went since the last full sync
@@ -223,6 +224,9 @@ private:
     int layerObjects_[32] = {};
     uint32_t classifiedFor_ = 0;
     int deferredEntries_ = 0;
+    // No body in the world was asleep when last looked for (WakeBodiesNear), and none has
+    // stepped since: a moved static collider has nobody to wake.
+    bool noSleepers_ = false;
     uint64_t moversVersion_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     double accumulator_ = 0.0;

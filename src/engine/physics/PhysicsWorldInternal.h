@@ -97,18 +97,6 @@ inline bool QueryAccepts(const btCollisionObject* o, uint32_t layerMask, QueryTr
 
 enum class PhysicsWorld::Binding : uint8_t { None, Static, Moving, Child };
 
-// What a collider's sync reads from its component and object besides the transform, as
-// last seen: the shape's own fields (radius; size; radius and height; convex and mesh
-// revision), centre, trigger flag and layer.
-struct PhysicsWorld::Definition {
-    glm::vec3 shape{-1.0f};
-    uint32_t revision = 0;
-    glm::vec3 center{0.0f};
-    int layer = -1;
-    bool trigger = false;
-    bool operator==(const Definition&) const = default;
-};
-
 // A transform that colliders or a body are on; it reports its changes to the world.
 struct PhysicsWorld::Watch {
     Transform* transform = nullptr;  // null: free slot, or the transform is gone
@@ -146,7 +134,7 @@ struct PhysicsWorld::Entry {
     bool meshWarned = false;
     bool shapeFailed = false;  // the mesh of meshRevision cannot be used
     bool deferred = false;     // quiet: placement and shape not brought up to date
-    Definition definition;
+    bool dirty = false;        // in dirtyEntries_: a setter or its layer changed it
     int32_t watch = -1;
     // MoverOf(go) as last looked up, with the versions it was looked up at.
     const Mover* mover = nullptr;

@@ -8,14 +8,22 @@ namespace sw {
 class SphereCollider final : public Collider {
     SW_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) {
+        if (radius == radius_) return;
+        radius_ = radius;
+        MarkChanged();
+    }
 
     ColliderShape shapeType() const override { return ColliderShape::Sphere; }
 
     static void Reflect(Fields<SphereCollider>& f) {
         ReflectCollider(f);
-        f.Field("radius", &SphereCollider::radius);
+        f.Field("radius", &SphereCollider::radius_);
     }
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace sw

@@ -8,13 +8,18 @@
 
 namespace sw {
 
+Renderer::Extras& Renderer::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 Renderer::~Renderer() {
     if (registry_) registry_->Remove(this);
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
-    ownSlots_.clear();
+    if (extras_) extras_->ownSlots.clear();
 }
 
 const std::shared_ptr<Material>& Renderer::sharedMaterial() const {
@@ -27,15 +32,17 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
         materials_.push_back(std::move(material));
     else
         materials_.front() = std::move(material);
-    if (!ownSlots_.empty()) ownSlots_.front() = false;
+    if (extras_ && !extras_->ownSlots.empty()) extras_->ownSlots.front() = false;
 }
 
 void Renderer::MakeOwnCopy(size_t slot) {
     std::shared_ptr<Material>& m = materials_[slot];
-    ownSlots_.resize(materials_.size(), false);
-    if (!m || ownSlots_[slot]) return;
+    if (!m) return;
+    std::vector<bool>& own = extras().ownSlots;
+    own.resize(materials_.size(), false);
+    if (own[slot]) return;
     m = m->CreateInstance();
-    ownSlots_[slot] = true;
+    own[slot] = true;
 }
 
 Material* Renderer::material() {
@@ -55,26 +62,29 @@ Bounds Renderer::bounds() const {
 }
 
 int Renderer::ResolveAnimatedProperty(std::string_view name) {
-    for (size_t i = 0; i < animated_.size(); ++i)
-        if (animated_[i] == name) return static_cast<int>(i);
+    if (extras_)
+        for (size_t i = 0; i < extras_->animated.size(); ++i)
+            if (extras_->animated[i] == name) return static_cast<int>(i);
     const bool found = std::any_of(materials_.begin(), materials_.end(),
                                    [&](const auto& m) { return m && m->HasProperty(name); });
     if (!found) return -1;
-    animated_.emplace_back(name);
-    return static_cast<int>(animated_.size() - 1);
+    std::vector<std::string>& animated = extras().animated;
+    animated.emplace_back(name);
+    return static_cast<int>(animated.size() - 1);
 }
 
 glm::vec4 Renderer::AnimatedPropertyValue(int id) const {
-    if (id < 0 || id >= static_cast<int>(animated_.size())) return glm::vec4(0.0f);
-    const std::string& name = animated_[static_cast<size_t>(id)];
+    if (!extras_ || id < 0 || id >= static_cast<int>(extras_->animated.size()))
+        return glm::vec4(0.0f);
+    const std::string& name = extras_->animated[static_cast<size_t>(id)];
     for (const auto& m : materials_)
         if (m && m->HasProperty(name)) return m->GetValue(name);
     return glm::vec4(0.0f);
 }
 
 void Renderer::SetAnimatedProperty(int id, const glm::vec4& value) {
-    if (id < 0 || id >= static_cast<int>(animated_.size())) return;
-    const std::string& name = animated_[static_cast<size_t>(id)];
+    if (!extras_ || id < 0 || id >= static_cast<int>(extras_->animated.size())) return;
+    const std::string& name = extras_->animated[static_cast<size_t>(id)];
     for (size_t i = 0; i < materials_.size(); ++i) {
         if (!materials_[i] || !materials_[i]->HasProperty(name)) continue;
         MakeOwnCopy(i);

@@ -67,8 +67,13 @@ private:
     friend class RendererRegistry;
     void MakeOwnCopy(size_t slot);
 
-    std::vector<std::string> animated_;  // property names by animation id
-    std::vector<bool> ownSlots_;         // which materials_ entries are this renderer's copies
+    // Made on first use: most renderers are never animated and never own a material copy.
+    struct Extras {
+        std::vector<std::string> animated;  // property names by animation id
+        std::vector<bool> ownSlots;         // which materials_ entries are this renderer's copies
+    };
+    Extras& extras();
+    std::unique_ptr<Extras> extras_;
     RendererRegistry* registry_ = nullptr;
     int32_t registryIndex_ = -1;
 };

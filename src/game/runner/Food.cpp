@@ -388,7 +388,7 @@ void Food::Initialize() {
 }
 
 void Food::SetColliderRadius(float radius) {
-    if (sw::SphereCollider* collider = m_Collider.Get()) collider->radius = radius;
+    if (sw::SphereCollider* collider = m_Collider.Get()) collider->SetRadius(radius);
 }
 
 void Food::SetAutoRotateEnabled(bool enabled) {
@@ -440,7 +440,7 @@ void Food::CreatePaintMesh() {
     paintRenderer->shadowCastingMode = sw::ShadowCastingMode::Off;
     auto* collider = paint->AddComponent<sw::MeshCollider>();
     // A trigger: paint hits are contacts, and the runner must not bump into course food.
-    collider->isTrigger = true;
+    collider->SetTrigger(true);
     collider->SetSharedMesh(shared);
     auto* paintTarget = paint->AddComponent<sw::PaintTarget>();
     paintTarget->OnPaint.Add([self = sw::Ref<Food>(this)](int paintType) {

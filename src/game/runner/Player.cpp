@@ -695,7 +695,7 @@ void Player::CreateBread(const std::string& templateName, sw::Transform* root, F
     sw::GameObject* bread = sw::Instantiate(templateName, root);
     if (!bread) return;
     for (sw::BoxCollider* box : bread->GetComponentsInChildren<sw::BoxCollider>(false)) {
-        if (toast) toast->Height = box->size.y + heightPad;
+        if (toast) toast->Height = box->size().y + heightPad;
         box->SetEnabled(false);
     }
     if (sw::GameObject* paint = sw::Instantiate(templateName, bread->transform())) {
@@ -713,7 +713,7 @@ void Player::PaintSetting(sw::GameObject* paint) {
         sw::GameObject* go = r->gameObject();
         auto* collider = go->AddComponent<sw::MeshCollider>();
         // A trigger, like the food's paint copies: paint hits are contacts, nothing bumps.
-        collider->isTrigger = true;
+        collider->SetTrigger(true);
         if (const sw::Mesh* mesh = r->mesh()) collider->SetMesh(mesh->positions, mesh->indices);
         go->AddComponent<sw::PaintTarget>();
         go->SetLayer(kPaintLayer);

@@ -39,10 +39,10 @@ TEST(CharacterController, LandsWalksOnBoxSlidesAlongWallAndFallsOffTheEdge) {
         const sw::CollisionFlags f = walk.Frame(engine, {3, 0, 1.5f});
         touchedWall = touchedWall || sw::HasFlag(f, sw::CollisionFlags::Sides);
         ASSERT_TRUE(cc->isGrounded()) << "frame " << i;
-        ASSERT_LT(Pos(cc).x, 2.5f - cc->radius) << "frame " << i;
+        ASSERT_LT(Pos(cc).x, 2.5f - cc->radius()) << "frame " << i;
     }
     EXPECT_TRUE(touchedWall);
-    EXPECT_NEAR(Pos(cc).x, 2.5f - cc->radius - cc->skinWidth, 0.03f);
+    EXPECT_NEAR(Pos(cc).x, 2.5f - cc->radius() - cc->skinWidth, 0.03f);
     EXPECT_NEAR(Pos(cc).z, -2.0f + 1.5f, 0.05f);
     EXPECT_NEAR(Pos(cc).y, cc->skinWidth, 0.02f);
 
@@ -76,8 +76,8 @@ TEST(CharacterController, StepsOverLowLedgesOnly) {
             EXPECT_NEAR(Pos(cc).y, c.ledge + cc->skinWidth, 0.03f);
         } else {
             // Against the ledge's edge, not into it.
-            EXPECT_GT(Pos(cc).x, 2.0f - cc->radius - cc->skinWidth - 0.01f);
-            EXPECT_LE(Pos(cc).x, 2.0f - cc->radius + 1e-3f);
+            EXPECT_GT(Pos(cc).x, 2.0f - cc->radius() - cc->skinWidth - 0.01f);
+            EXPECT_LE(Pos(cc).x, 2.0f - cc->radius() + 1e-3f);
             EXPECT_NEAR(Pos(cc).y, cc->skinWidth, 0.03f);
         }
         EXPECT_TRUE(cc->isGrounded());

@@ -30,8 +30,8 @@ inline sw::BoxCollider* Box(const char* name, glm::vec3 position, glm::vec3 size
     sw::GameObject* go = sw::GameObject::Create(name);
     go->transform()->SetPosition(position);
     auto* box = go->AddComponent<sw::BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     return box;
 }
 
@@ -40,8 +40,8 @@ inline sw::SphereCollider* Sphere(const char* name, glm::vec3 position, float ra
     sw::GameObject* go = sw::GameObject::Create(name);
     go->transform()->SetPosition(position);
     auto* sphere = go->AddComponent<sw::SphereCollider>();
-    sphere->radius = radius;
-    sphere->isTrigger = trigger;
+    sphere->SetRadius(radius);
+    sphere->SetTrigger(trigger);
     return sphere;
 }
 
@@ -55,7 +55,7 @@ inline sw::CharacterController* Character(glm::vec3 feet) {
     sw::GameObject* go = sw::GameObject::Create("Player");
     go->transform()->SetPosition(feet);
     auto* cc = go->AddComponent<sw::CharacterController>();
-    cc->center = {0, 1, 0};
+    cc->SetCenter({0, 1, 0});
     return cc;
 }
 

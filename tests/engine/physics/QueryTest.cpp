@@ -62,7 +62,7 @@ TEST(PhysicsQueries, FieldAndTransformChangesApplyBeforeTheNextQuery) {
     ASSERT_TRUE(sw::Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100.0f, hit));
     EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
 
-    ball->radius = 2.0f;
+    ball->SetRadius(2.0f);
     ASSERT_TRUE(sw::Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100.0f, hit));
     EXPECT_NEAR(hit.point.x, -2.0f, 1e-3f);
 
@@ -70,7 +70,7 @@ TEST(PhysicsQueries, FieldAndTransformChangesApplyBeforeTheNextQuery) {
     ASSERT_TRUE(sw::Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100.0f, hit));
     EXPECT_NEAR(hit.point.x, -4.0f, 1e-3f);
 
-    ball->center = {0, 0, 3};  // in local space, under the object's rotation
+    ball->SetCenter({0, 0, 3});  // in local space, under the object's rotation
     ball->transform()->SetEulerAngles({0, 90, 0});
     ball->transform()->SetLocalScale({1, 1, 1});
     ASSERT_TRUE(sw::Physics::Raycast({3, 0, 10}, {0, 0, -1}, 100.0f, hit));  // now at (3, 0, 0)
@@ -237,11 +237,11 @@ TEST(PhysicsContent, CollidersAndBodiesAreAuthoredInTemplates) {
         ASSERT_NE(crate, nullptr);
         auto* box = crate->GetComponent<sw::BoxCollider>();
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isTrigger);
-        EXPECT_EQ(box->center, glm::vec3(0, 1, 0));
-        EXPECT_EQ(box->size, glm::vec3(2, 2, 2));
+        EXPECT_TRUE(box->isTrigger());
+        EXPECT_EQ(box->center(), glm::vec3(0, 1, 0));
+        EXPECT_EQ(box->size(), glm::vec3(2, 2, 2));
         auto* sphere = crate->GetComponent<sw::SphereCollider>();
-        EXPECT_EQ(sphere->radius, 0.25f);
+        EXPECT_EQ(sphere->radius(), 0.25f);
         EXPECT_FALSE(sphere->enabled());
         auto* rb = crate->GetComponent<sw::Rigidbody>();
         EXPECT_EQ(rb->mass, 3.0f);
@@ -249,12 +249,12 @@ TEST(PhysicsContent, CollidersAndBodiesAreAuthoredInTemplates) {
         EXPECT_FALSE(rb->useGravity);
         EXPECT_EQ(rb->drag, 0.5f);
         auto* cc = crate->GetComponent<sw::CharacterController>();
-        EXPECT_EQ(cc->radius, 0.3f);
-        EXPECT_EQ(cc->height, 1.5f);
+        EXPECT_EQ(cc->radius(), 0.3f);
+        EXPECT_EQ(cc->height(), 1.5f);
         EXPECT_EQ(cc->stepOffset, 0.2f);
         EXPECT_EQ(cc->slopeLimit, 30.0f);
         EXPECT_EQ(cc->skinWidth, 0.05f);
-        EXPECT_EQ(cc->center, glm::vec3(0, 0.75f, 0));
+        EXPECT_EQ(cc->center(), glm::vec3(0, 0.75f, 0));
         engine.Step(kDt);
         EXPECT_EQ(sw::PhysicsWorld::Get().collidersInWorld(), 2);  // box and controller
     }

@@ -127,7 +127,7 @@ TEST(Rigidbody, ChildCollidersMakeOneCompoundBody) {
     for (float x : {-1.0f, 1.0f}) {
         sw::GameObject* end = sw::GameObject::Create("End", dumbbell->transform());
         end->transform()->SetLocalPosition({x, 0, 0});
-        end->AddComponent<sw::SphereCollider>()->radius = 0.3f;
+        end->AddComponent<sw::SphereCollider>()->SetRadius(0.3f);
     }
     sw::Rigidbody* rb = dumbbell->AddComponent<sw::Rigidbody>();
     engine.StepFrames(180, kDt);
@@ -170,7 +170,7 @@ TEST(Rigidbody, ColliderChangesOnABodyApplyWithoutStoppingIt) {
     engine.StepFrames(20, kDt);
     const float falling = rb->velocity().y;
     ASSERT_LT(falling, -2.0f);
-    ball->radius = 0.5f;
+    ball->SetRadius(0.5f);
     engine.Step(kDt);
     EXPECT_LT(rb->velocity().y, falling);  // still speeding up
     engine.StepFrames(180, kDt);
@@ -178,7 +178,7 @@ TEST(Rigidbody, ColliderChangesOnABodyApplyWithoutStoppingIt) {
 
     // A kinematic body's collider keeps its offset.
     sw::BoxCollider* lift = Box("Lift", {5, 0, 0}, {1, 1, 1});
-    lift->center = {0, 2, 0};
+    lift->SetCenter({0, 2, 0});
     Body(lift)->isKinematic = true;
     sw::RaycastHit hit;
     ASSERT_TRUE(sw::Physics::Raycast({5, 9, 0}, {0, -1, 0}, 20.0f, hit));
@@ -228,4 +228,23 @@ TEST(Rigidbody, ABodyAtRestSleepsWithinASecondAndAKnockWakesIt) {
     engine.Step(kDt);
     EXPECT_FALSE(rb->IsSleeping());
     EXPECT_GT(Pos(crate).y, 0.16f);
+}
+
+// The world skips waking when it last found nobody asleep; a body that fell asleep since
+// must still be woken when the ground under it goes.
+TEST(Rigidbody, ASleepingBodyFallsWhenTheGroundUnderItMoves) {
+    sw::Engine engine;
+    sw::BoxCollider* ground = Ground();
+    sw::Transform* post = Box("Post", {9, 0.5f, 9}, {0.2f, 1, 0.2f})->transform();
+    sw::BoxCollider* crate = Box("Crate", {0, 0.5f, 0}, {0.5f, 0.3f, 0.5f});
+    sw::Rigidbody* rb = Body(crate);
+    for (int f = 0; f < 180 && !rb->IsSleeping(); ++f) {
+        // A static collider moved while the crate is awake: nobody to wake.
+        post->SetPosition({9, 0.5f + 0.001f * static_cast<float>(f % 2), 9});
+        engine.Step(kDt);
+    }
+    ASSERT_TRUE(rb->IsSleeping());
+    ground->transform()->SetPosition({0, -5.0f, 0});
+    engine.StepFrames(30, kDt);
+    EXPECT_LT(Pos(crate).y, -0.5f);
 }

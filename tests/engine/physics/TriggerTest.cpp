@@ -78,7 +78,7 @@ TEST(Triggers, FallingBodyEntersAndTriggerTriggerPairsCount) {
     // A trigger carried by a kinematic body meets a static trigger.
     auto* hot = Sphere("Hot", {5, 0, 0}, 0.5f, true)->gameObject()->AddComponent<Recorder>();
     sw::SphereCollider* sensor = KinematicBall({8, 0, 0});
-    sensor->isTrigger = true;
+    sensor->SetTrigger(true);
     engine.StepFrames(60, kDt);
     MoveTo(engine, sensor, {5.2f, 0, 0}, 10);
     EXPECT_EQ(zone->enters, 1);
@@ -210,7 +210,7 @@ TEST(Triggers, ReportsWhichColliderOfACompoundBodyEntered) {
     for (const char* name : {"Left", "Right"}) {
         sw::GameObject* part = sw::GameObject::Create(name, body->transform());
         part->transform()->SetLocalPosition({name[0] == 'L' ? -2.0f : 2.0f, 0, 0});
-        part->AddComponent<sw::SphereCollider>()->radius = 0.5f;
+        part->AddComponent<sw::SphereCollider>()->SetRadius(0.5f);
     }
     auto* zone = Box("Zone", {2, 0, 0}, {1, 1, 1}, true)->gameObject()->AddComponent<Recorder>();
     engine.StepFrames(2, kDt);
@@ -218,19 +218,21 @@ TEST(Triggers, ReportsWhichColliderOfACompoundBodyEntered) {
     EXPECT_EQ(zone->others[0], "Right");
 }
 
-// The world syncs a collider when its transform reports a change and compares the fields of
-// the rest; each kind of change on a zone that nothing else touches brings it onto a ball
-// resting 3 units away.
+// The world syncs only the colliders whose transform, setters, layer or enabled state told
+// it of a change; each kind of change on a zone that nothing else touches brings it onto a
+// ball resting 3 units away (or, after `before`, already around it).
 TEST(Triggers, AQuietZoneIsSeenAfterAnyOfItsInputsChange) {
     struct Case {
         const char* what;
         void (*change)(sw::SphereCollider& zone, sw::Transform& holder);
+        void (*before)(sw::SphereCollider& zone) = nullptr;
     };
+    constexpr int kApart = 5;  // a layer that does not meet the ball's
     const Case cases[] = {
-        {"radius", [](sw::SphereCollider& z, sw::Transform&) { z.radius = 3.0f; }},
+        {"radius", [](sw::SphereCollider& z, sw::Transform&) { z.SetRadius(3.0f); }},
         {"center",
          [](sw::SphereCollider& z, sw::Transform&) {
-             z.center = {3, 0, 0};
+             z.SetCenter({3, 0, 0});
          }},
         {"parent moved",
          [](sw::SphereCollider&, sw::Transform& h) {
@@ -246,15 +248,33 @@ TEST(Triggers, AQuietZoneIsSeenAfterAnyOfItsInputsChange) {
              other->transform()->SetPosition({3, 0, 0});
              z.transform()->SetParent(other->transform(), false);
          }},
+        {"resized while disabled, then enabled",
+         [](sw::SphereCollider& z, sw::Transform&) {
+             z.SetEnabled(false);
+             z.SetRadius(3.0f);
+             z.SetEnabled(true);
+         }},
+        {"layer", [](sw::SphereCollider& z, sw::Transform&) { z.gameObject()->SetLayer(0); },
+         [](sw::SphereCollider& z) {
+             z.SetRadius(3.0f);
+             z.gameObject()->SetLayer(kApart);
+         }},
+        {"made a trigger", [](sw::SphereCollider& z, sw::Transform&) { z.SetTrigger(true); },
+         [](sw::SphereCollider& z) {
+             z.SetRadius(3.0f);
+             z.SetTrigger(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sw::Engine engine;
+        sw::PhysicsWorld::Get().SetLayersCollide(kApart, 0, false);
         sw::Transform* holder = sw::GameObject::Create("Holder")->transform();
         sw::SphereCollider* zone = Sphere("Zone", {0, 0, 0}, 0.5f, true);
         zone->transform()->SetParent(holder);
         auto* log = zone->gameObject()->AddComponent<Recorder>();
         KinematicBall({3, 0, 0});
+        if (c.before) c.before(*zone);
         engine.StepFrames(5, kDt);
         ASSERT_EQ(log->enters, 0);
         c.change(*zone, *holder);

@@ -118,7 +118,7 @@ TEST_F(FoodTest, InitializePutsAStackedItemBackOnTheCourse) {
     food->SetCoocked(true);
     food->HeightPow = 0.9f;
     auto* sphere = food->GetComponent<sw::SphereCollider>();
-    EXPECT_EQ(sphere->radius, food->RideColliderRadius);
+    EXPECT_EQ(sphere->radius(), food->RideColliderRadius);
     const int courseLayer = sw::Instantiate("Food/Cheese")->layer();
     EXPECT_EQ(food->gameObject()->layer(), Food::kStackedLayer);
 
@@ -128,7 +128,7 @@ TEST_F(FoodTest, InitializePutsAStackedItemBackOnTheCourse) {
     EXPECT_EQ(food->Parent(), nullptr);
     EXPECT_EQ(food->Child(), nullptr);
     EXPECT_EQ(base->Child(), upper);
-    EXPECT_EQ(sphere->radius, food->IdleColliderRadius);
+    EXPECT_EQ(sphere->radius(), food->IdleColliderRadius);
     EXPECT_TRUE(food->GetComponent<AutoRotate>()->enabled());
     EXPECT_TRUE(food->OnStageContents->activeSelf());
     EXPECT_FALSE(food->CoockedContents->activeSelf());

@@ -37,8 +37,8 @@ protected:
         go->SetTag(tag);
         go->transform()->SetPosition(pos);
         auto* box = go->AddComponent<sw::BoxCollider>();
-        box->size = size;
-        box->isTrigger = trigger;
+        box->SetSize(size);
+        box->SetTrigger(trigger);
         return box;
     }
 
@@ -47,9 +47,9 @@ protected:
         Food* food = MakeFood("Pickable", height, pos);
         food->gameObject()->SetLayer(9);  // the food templates' layer
         auto* sphere = food->gameObject()->AddComponent<sw::SphereCollider>();
-        sphere->isTrigger = true;
-        sphere->radius = 0.5f;
-        sphere->center = glm::vec3(0.0f, 0.5f, 0.0f);
+        sphere->SetTrigger(true);
+        sphere->SetRadius(0.5f);
+        sphere->SetCenter(glm::vec3(0.0f, 0.5f, 0.0f));
         food->IdleColliderRadius = food->RideColliderRadius = 0.5f;
         auto* body = food->gameObject()->AddComponent<sw::Rigidbody>();
         body->isKinematic = true;
@@ -295,7 +295,7 @@ TEST_F(PlayerTest, TheBreadSkinSetsTheSliceHeightsAndPaintableCopies) {
         EXPECT_EQ(target->gameObject()->layer(), 10);
         EXPECT_EQ(target->GetComponent<sw::MeshRenderer>()->sharedMaterial(),
                   player->PaintMaterial);
-        EXPECT_TRUE(target->GetComponent<sw::MeshCollider>()->isTrigger);
+        EXPECT_TRUE(target->GetComponent<sw::MeshCollider>()->isTrigger());
     }
     EXPECT_GT(paintCopies, 0);
     for (auto* box :

@@ -33,7 +33,7 @@ TEST_F(RunnerContentTest, FoodTemplatesAndPhysicalCopiesFollowFoodTypeOrder) {
         EXPECT_GT(food->Height, 0.0f);
         auto* sphere = item->GetComponent<sw::SphereCollider>();
         ASSERT_NE(sphere, nullptr);
-        EXPECT_TRUE(sphere->isTrigger);
+        EXPECT_TRUE(sphere->isTrigger());
         EXPECT_NE(food->OnStageContents.Get(), nullptr);
         EXPECT_NE(food->CoockedContents.Get(), nullptr);
         EXPECT_NE(food->PaintTarget.Get(), nullptr);
@@ -46,7 +46,7 @@ TEST_F(RunnerContentTest, FoodTemplatesAndPhysicalCopiesFollowFoodTypeOrder) {
         EXPECT_FALSE(body->isKinematic);
         auto* box = copy->GetComponent<sw::BoxCollider>();
         ASSERT_NE(box, nullptr);
-        EXPECT_FALSE(box->isTrigger);
+        EXPECT_FALSE(box->isTrigger());
         EXPECT_FALSE(copy->GetComponentsInChildren<sw::MeshRenderer>().empty());
         EXPECT_EQ(copy->GetComponent<Food>(), nullptr);
     }
@@ -76,7 +76,7 @@ TEST_F(RunnerContentTest, TheRunnerTemplateIsWiredUp) {
     EXPECT_NE(player->GetComponent<TouchEvent>(), nullptr);
     auto* trigger = player->GetComponent<sw::SphereCollider>();
     ASSERT_NE(trigger, nullptr);
-    EXPECT_TRUE(trigger->isTrigger);
+    EXPECT_TRUE(trigger->isTrigger());
     for (const bool set :
          {bool(player->FoodRoot), bool(player->UpToastRoot), bool(player->BottomBreadRoot),
           bool(player->BottomToast), bool(player->UpperToast), bool(player->FollowTransform),

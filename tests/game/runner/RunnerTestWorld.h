@@ -84,8 +84,8 @@ protected:
     Player* MakeRunnerOnCourse() {
         sw::GameObject* ground = sw::GameObject::Create("Ground");
         ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, kCourseLength / 2 - 10.0f));
-        ground->AddComponent<sw::BoxCollider>()->size =
-            glm::vec3(2 * kHalfWidth, 1.0f, kCourseLength);
+        ground->AddComponent<sw::BoxCollider>()->SetSize(
+            glm::vec3(2 * kHalfWidth, 1.0f, kCourseLength));
 
         sw::GameObject* cameraObject = sw::GameObject::Create("MainCamera");
         cameraObject->SetTag("MainCamera");

@@ -302,7 +302,7 @@ protected:
             const glm::vec3 pos = runner->transform()->position();
             controller->Move({target.x - pos.x, -kDown, target.z - pos.z});
             Step();
-            const float feet = runner->transform()->position().y - controller->height / 2.0f;
+            const float feet = runner->transform()->position().y - controller->height() / 2.0f;
             worstDrop = std::max(worstDrop, target.y - feet);
         }
         EXPECT_LT(worstDrop, 0.5f) << what << " lets the runner fall at side " << side;

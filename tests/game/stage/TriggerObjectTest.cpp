@@ -25,7 +25,7 @@ struct Runner : sw::Component {
 sw::GameObject* MakeRunner(glm::vec3 feet) {
     sw::GameObject* go = sw::GameObject::Create("Player");
     go->transform()->SetPosition(feet);
-    go->AddComponent<sw::CharacterController>()->center = {0, 1, 0};
+    go->AddComponent<sw::CharacterController>()->SetCenter({0, 1, 0});
     go->AddComponent<Runner>();
     return go;
 }
@@ -34,8 +34,8 @@ TriggerObject* MakeTrigger(glm::vec3 at, sw::GameObject* target, std::string mes
     sw::GameObject* go = sw::GameObject::Create("Trigger");
     go->transform()->SetPosition(at);
     auto* box = go->AddComponent<sw::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {10, 4, 1};
+    box->SetTrigger(true);
+    box->SetSize({10, 4, 1});
     auto* trigger = go->AddComponent<TriggerObject>();
     trigger->Target.Reset(target);
     trigger->Message = std::move(message);
