@@ -42,6 +42,10 @@ void main() {
 
 // Looks, as SurfaceLook counts them: 0 lit, 1 unlit, 2 water, 3 magma, 4 soft-lit, 5 tiles
 // with bright edges, 6 warning stripes. Params: look, receives shadows, glossiness, metallic.
+// Built once per look with LOOK defined to it (kLookDefine), so each program holds only its
+// look's code: a software rasteriser runs both sides of a branch on a varying, and every
+// fragment would pay for water, magma and the shadow taps alike.
+inline constexpr const char* kLookDefine = "#define LOOK ";
 inline constexpr const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -138,7 +142,7 @@ void main() {
         albedo *= t.rgb;
         alpha *= t.a;
     }
-    int look = int(v_params.x + 0.5);
+    const int look = LOOK;
     vec3 colour;
     if (look == 1) {
         colour = albedo;
