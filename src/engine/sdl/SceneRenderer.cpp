@@ -9,7 +9,6 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
-#include "engine/content/Reflection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -48,6 +47,26 @@ float LookOf(SurfaceLook look) {
     return static_cast<float>(look);
 }
 
+constexpr uint32_t Bit(SurfaceLook look) {
+    return 1u << static_cast<uint32_t>(look);
+}
+
+// The looks of each lit program: those lit by the sun, the water, and the two that take no
+// light (the magma glows).
+constexpr uint32_t kProgramLooks[] = {
+    Bit(SurfaceLook::Lit) | Bit(SurfaceLook::Soft) | Bit(SurfaceLook::Tiles) |
+        Bit(SurfaceLook::Stripes),
+    Bit(SurfaceLook::Water),
+    Bit(SurfaceLook::Unlit) | Bit(SurfaceLook::Magma),
+};
+constexpr const char* kProgramNames[] = {"Lit", "Lit water", "Lit unlit and magma"};
+
+uint8_t ProgramOf(SurfaceLook look) {
+    for (uint8_t p = 0; p < std::size(kProgramLooks); ++p)
+        if (kProgramLooks[p] & Bit(look)) return p;
+    return 0;
+}
+
 glm::vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
@@ -84,13 +103,14 @@ SceneRenderer::SceneRenderer() : instances_(GpuBuffer::Kind::Vertex, GpuBuffer::
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error, int shadowMapSize) {
     namespace s = scene_shaders;
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-    for (size_t look = 0; look < kLooks; ++look) {
-        const std::string name = std::string("Lit ") + EnumToString(static_cast<SurfaceLook>(look));
-        const std::string fragment = s::kLookDefine + std::to_string(look) + "\n" + s::kLitFragment;
-        r->lit_[look] = ShaderProgram::Create(name, s::kLitVertex, fragment, error);
-        if (!r->lit_[look]) return nullptr;
-        ShaderProgram& lit = *r->lit_[look];
-        LitHandles& h = r->litH_[look];
+    static_assert(std::size(kProgramLooks) == kLitPrograms);
+    for (size_t p = 0; p < kLitPrograms; ++p) {
+        const std::string fragment =
+            s::kLooksDefine + std::to_string(kProgramLooks[p]) + "\n" + s::kLitFragment;
+        r->lit_[p] = ShaderProgram::Create(kProgramNames[p], s::kLitVertex, fragment, error);
+        if (!r->lit_[p]) return nullptr;
+        ShaderProgram& lit = *r->lit_[p];
+        LitHandles& h = r->litH_[p];
         h.viewProjection = lit.Find("u_viewProjection");
         h.lightViewProjection = lit.Find("u_lightViewProjection");
         h.normalOffset = lit.Find("u_normalOffset");
@@ -224,7 +244,7 @@ void SceneRenderer::Collect(const Camera& camera) {
                 items_.push_back({gpu, s, model, colour, wash,
                                   glm::vec4(LookOf(m->look), receives, m->GetFloat(kGlossiness),
                                             m->GetFloat(kMetallic)),
-                                  depth, m->look, m->blend, m->doubleSided, mirrored,
+                                  depth, ProgramOf(m->look), m->blend, m->doubleSided, mirrored,
                                   casts && opaque, sprite.empty() ? nullptr : TextureFor(sprite)});
             }
         }
@@ -235,7 +255,7 @@ void SceneRenderer::Collect(const Camera& camera) {
         if (ao != bo) return ao < bo;
         if (ao == 1) return a.depth > b.depth;  // back to front
         if (a.castShadow != b.castShadow) return a.castShadow > b.castShadow;
-        if (a.look != b.look) return a.look < b.look;
+        if (a.program != b.program) return a.program < b.program;
         if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -272,7 +292,7 @@ void SceneRenderer::CollectPaint(const Camera& camera, const glm::vec3& eye,
             const float depth = glm::dot(at - eye, forward);
             items_.push_back({drop, 0, model, mark.color.ToVec4(), glm::vec4(0.0f),
                               glm::vec4(LookOf(SurfaceLook::Lit), 1.0f, 0.6f, 0.0f), depth,
-                              SurfaceLook::Lit,
+                              ProgramOf(SurfaceLook::Lit),
                               mark.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque,
                               false, false, false, nullptr});
         }
@@ -360,8 +380,8 @@ void SceneRenderer::ApplyState(const Item& item) {
     }
 }
 
-void SceneRenderer::UseLook(SurfaceLook look) {
-    const size_t index = static_cast<size_t>(look) < kLooks ? static_cast<size_t>(look) : 0;
+void SceneRenderer::UseLit(size_t program) {
+    const size_t index = program < kLitPrograms ? program : 0;
     ShaderProgram& lit = *lit_[index];
     if (litInUse_ != &lit) lit.Use();
     litInUse_ = &lit;
@@ -393,7 +413,7 @@ void SceneRenderer::Draw(size_t begin, size_t end) {
     const Item& first = items_[begin];
     ApplyState(first);
     if (first.texture) first.texture->Bind(kMainTexUnit);
-    UseLook(first.look);
+    UseLit(first.program);
     litInUse_->Set(litHandlesInUse_->textured, first.texture ? 1.0f : 0.0f);
     BindInstances(first, begin);
     const SubMesh& s = first.mesh->subMesh(first.subMesh);
@@ -407,8 +427,8 @@ void SceneRenderer::Draw(size_t begin, size_t end) {
 namespace {
 
 bool SameBatch(const auto& a, const auto& b) {
-    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.look == b.look && a.blend == b.blend &&
-           a.doubleSided == b.doubleSided && a.mirrored == b.mirrored &&
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.program == b.program &&
+           a.blend == b.blend && a.doubleSided == b.doubleSided && a.mirrored == b.mirrored &&
            a.castShadow == b.castShadow && a.texture == b.texture;
 }
 

@@ -120,8 +120,8 @@ private:
         glm::vec4 colour;
         glm::vec4 addColour;
         glm::vec4 params;
-        float depth;  // along the camera's forward, for transparent order
-        SurfaceLook look;
+        float depth;      // along the camera's forward, for transparent order
+        uint8_t program;  // the lit program of its look
         BlendMode blend;
         bool doubleSided;
         bool mirrored;  // negative scale turns the winding over
@@ -145,17 +145,17 @@ private:
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawSky(const glm::mat4& viewProjection);
     void BindInstances(const Item& first, size_t begin);
-    // The look's program in use, with the camera's values set once per camera.
-    void UseLook(SurfaceLook look);
+    // The lit program in use, with the camera's values set once per camera.
+    void UseLit(size_t program);
     void Draw(size_t begin, size_t end);
     void ApplyState(const Item& item);
     void SweepCache();
     // The GPU copy of a sprite drawn as a material's main texture; null when it has none.
     const Texture2D* TextureFor(const std::string& spriteName);
 
-    static constexpr size_t kLooks = static_cast<size_t>(SurfaceLook::Stripes) + 1;
-    // One lit program per look.
-    std::array<std::unique_ptr<ShaderProgram>, kLooks> lit_;
+    // Lit programs: the lit looks, water, and unlit with magma.
+    static constexpr size_t kLitPrograms = 3;
+    std::array<std::unique_ptr<ShaderProgram>, kLitPrograms> lit_;
     std::unique_ptr<ShaderProgram> depth_;
     std::unique_ptr<ShaderProgram> sky_;
     std::unique_ptr<ShadowMap> shadowMap_;
@@ -166,7 +166,7 @@ private:
                               fogColour = -1, fog = -1, time = -1, specular = -1, rim = -1,
                               mainTex = -1, textured = -1;
     };
-    std::array<LitHandles, kLooks> litH_;
+    std::array<LitHandles, kLitPrograms> litH_;
     // The camera being drawn, as the lit programs take it (RenderCamera fills it).
     struct LitCamera {
         glm::mat4 viewProjection{1.0f};
@@ -176,7 +176,7 @@ private:
         glm::vec3 fogColour{0.0f};
         glm::vec2 fog{0.0f};
     } litCamera_;
-    uint32_t litSet_ = 0;  // looks whose program has this camera's values (a bit per look)
+    uint32_t litSet_ = 0;  // lit programs that have this camera's values (a bit each)
     ShaderProgram* litInUse_ = nullptr;
     LitHandles* litHandlesInUse_ = nullptr;
     ShaderProgram::Handle depthLightViewProjection_ = -1;
