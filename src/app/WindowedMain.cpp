@@ -114,12 +114,28 @@ int AutoplayInWindow(const Launch& launch) {
     return status;
 }
 
+// With --stats, the same per-level memory lines as in the window: the yardstick for what the
+// window adds.
 int AutoplayHeadless(const Launch& launch) {
     HeadlessGame::ApplySeed(launch.seed);
     HeadlessGame::Options options;
     options.levels = launch.levels;
+    HeadlessGame* running = nullptr;
+    int sampled = 0;
+    const auto sampleLevels = [&] {
+        if (!launch.stats) return;
+        for (; sampled < running->Goals(); ++sampled) PrintLevelStats(sampled + 1);
+    };
+    if (launch.stats)
+        options.afterStep = [&] {
+            sampleLevels();
+            return true;
+        };
     HeadlessGame game(options, std::cout);
-    return StatusOf(game.Play());
+    running = &game;
+    const int status = StatusOf(game.Play());
+    sampleLevels();
+    return status;
 }
 
 }  // namespace

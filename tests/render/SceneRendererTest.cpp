@@ -104,6 +104,41 @@ TEST_F(SceneRendererTest, DrawsALitBoxThroughTheCameraWithItsWash) {
     EXPECT_GT(side.r, 255 * 0.7);
 }
 
+// Looks are shaded by several programs, each holding only its looks' code: a look drawn by
+// a program without it falls back to another look's shading, so every look must give its
+// own picture of the same turned box (its top face, its lit and its shaded side in view).
+TEST_F(SceneRendererTest, EveryLookShadesTheSameBoxItsOwnWay) {
+    auto material = std::make_shared<sw::Material>("Looks", "Standard");
+    material->SetColor(sw::Color{0.8f, 0.5f, 0.3f, 1.0f});
+    sw::MeshRenderer* box = AddBox({0.0f, 0.0f, 0.0f}, material);
+    box->transform()->SetEulerAngles({30.0f, 40.0f, 0.0f});
+    box->transform()->SetLocalScale(glm::vec3(3.0f));
+    const sw::SurfaceLook looks[] = {sw::SurfaceLook::Lit,    sw::SurfaceLook::Unlit,
+                                     sw::SurfaceLook::Water,  sw::SurfaceLook::Magma,
+                                     sw::SurfaceLook::Soft,   sw::SurfaceLook::Tiles,
+                                     sw::SurfaceLook::Stripes};
+    std::vector<std::vector<uint8_t>> pictures;
+    for (sw::SurfaceLook look : looks) {
+        box->material()->look = look;
+        pictures.push_back(RenderToPng());
+        ASSERT_FALSE(pictures.back().empty());
+    }
+    const auto differ = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int pixels = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) +
+                    std::abs(a[i + 2] - b[i + 2]) >
+                12)
+                ++pixels;
+        return pixels;
+    };
+    constexpr int kSomePixels = 50;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_GT(differ(pictures[i], pictures[j]), kSomePixels)
+                << sw::EnumToString(looks[i]) << " and " << sw::EnumToString(looks[j]);
+}
+
 TEST_F(SceneRendererTest, EqualMeshesShareOneInstancedDrawAndOneUpload) {
     auto material = std::make_shared<sw::Material>("Plain", "Standard");
     for (int i = 0; i < 30; ++i) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "RenderFixture.h"
 #include "engine/sdl/Font.h"
 #include "engine/sdl/GlyphAtlas.h"
 #include "engine/sdl/TextLayout.h"
@@ -44,6 +47,15 @@ TEST(FontTest, MissingFileAndFaceAreClearErrors) {
     EXPECT_EQ(error, "Font: cannot read /nonexistent/font.ttf");
     EXPECT_FALSE(sw::Font::Load(sw::Font::kDefaultPath, 99, error));
     EXPECT_NE(error.find("has no face 99"), std::string::npos) << error;
+    // The file is mapped: nothing to map, or a folder, is no font either.
+    EXPECT_FALSE(sw::Font::Load(std::filesystem::temp_directory_path().string(), 0, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    for (const std::string& bytes : {std::string(), std::string("ttcf\0\1\0\0\0\0\0\7", 12)}) {
+        TempFile file("not-a-font.ttf");
+        std::ofstream(file.str(), std::ios::binary) << bytes;
+        EXPECT_FALSE(sw::Font::Load(file.str(), 0, error)) << bytes.size() << " bytes";
+        EXPECT_NE(error.find("has no face 0"), std::string::npos) << error;
+    }
 }
 
 TEST(TextLayoutTest, LaysOutMixedCjkAndLatinWithRealMetrics) {

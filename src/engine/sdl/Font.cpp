@@ -1,8 +1,10 @@
 #include "engine/sdl/Font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
-
-#include <fstream>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sw {
 
@@ -11,29 +13,33 @@ struct Font::Face {
 };
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     std::shared_ptr<Font> font(new Font());
-    if (length >= 0) {
-        font->data_.resize(static_cast<size_t>(length));
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(font->data_.data()), length);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    const bool read = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (read && info.st_size > 0) {
+        void* mapped =
+            mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            font->data_ = static_cast<const unsigned char*>(mapped);
+            font->size_ = static_cast<size_t>(info.st_size);
+        }
     }
-    if (length < 0 || !in) {
+    if (fd >= 0) close(fd);
+    if (!read || (info.st_size > 0 && !font->data_)) {
         error = "Font: cannot read " + path;
         return nullptr;
     }
-    const unsigned char* bytes = font->data_.data();
+    const unsigned char* bytes = font->data_;
     // stb reads the table directory without bounds checks: refuse what is plainly no font.
     const size_t directoryEnd = 12 + 4 * (static_cast<size_t>(faceIndex < 0 ? 0 : faceIndex) + 1);
-    if (font->data_.size() < directoryEnd || faceIndex < 0 ||
-        faceIndex >= stbtt_GetNumberOfFonts(bytes)) {
+    if (font->size_ < directoryEnd || faceIndex < 0 || faceIndex >= stbtt_GetNumberOfFonts(bytes)) {
         error = "Font: " + path + " has no face " + std::to_string(faceIndex);
         return nullptr;
     }
     const int offset = stbtt_GetFontOffsetForIndex(bytes, faceIndex);
     font->face_ = std::make_unique<Face>();
-    if (offset < 0 || static_cast<size_t>(offset) >= font->data_.size() ||
+    if (offset < 0 || static_cast<size_t>(offset) >= font->size_ ||
         !stbtt_InitFont(&font->face_->info, bytes, offset)) {
         error = "Font: " + path + " face " + std::to_string(faceIndex) + " is not a usable font";
         return nullptr;
@@ -43,7 +49,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::st
     return font;
 }
 
-Font::~Font() = default;
+Font::~Font() {
+    if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+}
 
 int Font::GlyphIndex(char32_t codePoint) const {
     return stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codePoint));

@@ -3,14 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
 namespace sw {
 
 // A TrueType face read with stb_truetype. Metrics are in font units unless named pixels;
-// a size is the em height in pixels.
+// a size is the em height in pixels. The file is mapped, not copied: of a CJK face's megabytes
+// only the tables and outlines of the glyphs drawn are ever read, and those pages stay the
+// system's to drop and read again.
 class Font {
 public:
     // The font the game's text uses (Latin and CJK in one face).
@@ -43,7 +44,8 @@ private:
     struct Face;
     Font() = default;
 
-    std::vector<unsigned char> data_;
+    const unsigned char* data_ = nullptr;  // the mapped file
+    size_t size_ = 0;
     std::unique_ptr<Face> face_;
     VerticalMetrics vertical_;
 };

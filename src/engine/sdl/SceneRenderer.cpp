@@ -47,6 +47,26 @@ float LookOf(SurfaceLook look) {
     return static_cast<float>(look);
 }
 
+constexpr uint32_t Bit(SurfaceLook look) {
+    return 1u << static_cast<uint32_t>(look);
+}
+
+// The looks of each lit program: those lit by the sun, the water, and the two that take no
+// light (the magma glows).
+constexpr uint32_t kProgramLooks[] = {
+    Bit(SurfaceLook::Lit) | Bit(SurfaceLook::Soft) | Bit(SurfaceLook::Tiles) |
+        Bit(SurfaceLook::Stripes),
+    Bit(SurfaceLook::Water),
+    Bit(SurfaceLook::Unlit) | Bit(SurfaceLook::Magma),
+};
+constexpr const char* kProgramNames[] = {"Lit", "Lit water", "Lit unlit and magma"};
+
+uint8_t ProgramOf(SurfaceLook look) {
+    for (uint8_t p = 0; p < std::size(kProgramLooks); ++p)
+        if (kProgramLooks[p] & Bit(look)) return p;
+    return 0;
+}
+
 glm::vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
@@ -83,8 +103,33 @@ SceneRenderer::SceneRenderer() : instances_(GpuBuffer::Kind::Vertex, GpuBuffer::
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error, int shadowMapSize) {
     namespace s = scene_shaders;
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-    r->lit_ = ShaderProgram::Create("Lit", s::kLitVertex, s::kLitFragment, error);
-    if (!r->lit_) return nullptr;
+    static_assert(std::size(kProgramLooks) == kLitPrograms);
+    for (size_t p = 0; p < kLitPrograms; ++p) {
+        const std::string fragment =
+            s::kLooksDefine + std::to_string(kProgramLooks[p]) + "\n" + s::kLitFragment;
+        r->lit_[p] = ShaderProgram::Create(kProgramNames[p], s::kLitVertex, fragment, error);
+        if (!r->lit_[p]) return nullptr;
+        ShaderProgram& lit = *r->lit_[p];
+        LitHandles& h = r->litH_[p];
+        h.viewProjection = lit.Find("u_viewProjection");
+        h.lightViewProjection = lit.Find("u_lightViewProjection");
+        h.normalOffset = lit.Find("u_normalOffset");
+        h.shadowMap = lit.Find("u_shadowMap");
+        h.shadowTexel = lit.Find("u_shadowTexel");
+        h.shadowStrength = lit.Find("u_shadowStrength");
+        h.toLight = lit.Find("u_toLight");
+        h.light = lit.Find("u_light");
+        h.skyAmbient = lit.Find("u_skyAmbient");
+        h.groundAmbient = lit.Find("u_groundAmbient");
+        h.eye = lit.Find("u_eye");
+        h.fogColour = lit.Find("u_fogColour");
+        h.fog = lit.Find("u_fog");
+        h.time = lit.Find("u_time");
+        h.specular = lit.Find("u_specular");
+        h.rim = lit.Find("u_rim");
+        h.mainTex = lit.Find("u_mainTex");
+        h.textured = lit.Find("u_textured");
+    }
     r->depth_ = ShaderProgram::Create("ShadowDepth", s::kDepthVertex, s::kDepthFragment, error);
     if (!r->depth_) return nullptr;
     r->sky_ = ShaderProgram::Create("Sky", s::kSkyVertex, s::kSkyFragment, error);
@@ -92,26 +137,6 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error, int sha
     r->shadowMap_ = ShadowMap::Create(shadowMapSize, error);
     if (!r->shadowMap_) return nullptr;
 
-    ShaderProgram& lit = *r->lit_;
-    LitHandles& h = r->litH_;
-    h.viewProjection = lit.Find("u_viewProjection");
-    h.lightViewProjection = lit.Find("u_lightViewProjection");
-    h.normalOffset = lit.Find("u_normalOffset");
-    h.shadowMap = lit.Find("u_shadowMap");
-    h.shadowTexel = lit.Find("u_shadowTexel");
-    h.shadowStrength = lit.Find("u_shadowStrength");
-    h.toLight = lit.Find("u_toLight");
-    h.light = lit.Find("u_light");
-    h.skyAmbient = lit.Find("u_skyAmbient");
-    h.groundAmbient = lit.Find("u_groundAmbient");
-    h.eye = lit.Find("u_eye");
-    h.fogColour = lit.Find("u_fogColour");
-    h.fog = lit.Find("u_fog");
-    h.time = lit.Find("u_time");
-    h.specular = lit.Find("u_specular");
-    h.rim = lit.Find("u_rim");
-    h.mainTex = lit.Find("u_mainTex");
-    h.textured = lit.Find("u_textured");
     r->depthLightViewProjection_ = r->depth_->Find("u_lightViewProjection");
     r->skyInverse_ = r->sky_->Find("u_inverseViewProjection");
     r->skyZenith_ = r->sky_->Find("u_zenith");
@@ -219,8 +244,8 @@ void SceneRenderer::Collect(const Camera& camera) {
                 items_.push_back({gpu, s, model, colour, wash,
                                   glm::vec4(LookOf(m->look), receives, m->GetFloat(kGlossiness),
                                             m->GetFloat(kMetallic)),
-                                  depth, m->blend, m->doubleSided, mirrored, casts && opaque,
-                                  sprite.empty() ? nullptr : TextureFor(sprite)});
+                                  depth, ProgramOf(m->look), m->blend, m->doubleSided, mirrored,
+                                  casts && opaque, sprite.empty() ? nullptr : TextureFor(sprite)});
             }
         }
     }
@@ -230,6 +255,7 @@ void SceneRenderer::Collect(const Camera& camera) {
         if (ao != bo) return ao < bo;
         if (ao == 1) return a.depth > b.depth;  // back to front
         if (a.castShadow != b.castShadow) return a.castShadow > b.castShadow;
+        if (a.program != b.program) return a.program < b.program;
         if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -266,6 +292,7 @@ void SceneRenderer::CollectPaint(const Camera& camera, const glm::vec3& eye,
             const float depth = glm::dot(at - eye, forward);
             items_.push_back({drop, 0, model, mark.color.ToVec4(), glm::vec4(0.0f),
                               glm::vec4(LookOf(SurfaceLook::Lit), 1.0f, 0.6f, 0.0f), depth,
+                              ProgramOf(SurfaceLook::Lit),
                               mark.color.a < 1.0f ? BlendMode::Transparent : BlendMode::Opaque,
                               false, false, false, nullptr});
         }
@@ -353,11 +380,41 @@ void SceneRenderer::ApplyState(const Item& item) {
     }
 }
 
+void SceneRenderer::UseLit(size_t program) {
+    const size_t index = program < kLitPrograms ? program : 0;
+    ShaderProgram& lit = *lit_[index];
+    if (litInUse_ != &lit) lit.Use();
+    litInUse_ = &lit;
+    litHandlesInUse_ = &litH_[index];
+    if (litSet_ & (1u << index)) return;
+    litSet_ |= 1u << index;
+    const LitHandles& h = litH_[index];
+    const LitCamera& c = litCamera_;
+    lit.Set(h.viewProjection, c.viewProjection);
+    lit.Set(h.lightViewProjection, c.lightViewProjection);
+    lit.Set(h.shadowMap, kShadowUnit);
+    lit.Set(h.shadowStrength, c.shadowStrength);
+    lit.Set(h.shadowTexel, 1.0f / static_cast<float>(shadowMap_->size()));
+    lit.Set(h.normalOffset, shadowTexelWorld_ * 4.0f);
+    lit.Set(h.toLight, -glm::normalize(lightDirection));
+    lit.Set(h.light, Rgb(lightColor));
+    lit.Set(h.skyAmbient, Rgb(ambientColor));
+    lit.Set(h.groundAmbient, Rgb(groundAmbientColor));
+    lit.Set(h.eye, c.eye);
+    lit.Set(h.fogColour, c.fogColour);
+    lit.Set(h.fog, c.fog);
+    lit.Set(h.time, Time::time());
+    lit.Set(h.specular, specular);
+    lit.Set(h.rim, rim);
+    lit.Set(h.mainTex, kMainTexUnit);
+}
+
 void SceneRenderer::Draw(size_t begin, size_t end) {
     const Item& first = items_[begin];
     ApplyState(first);
     if (first.texture) first.texture->Bind(kMainTexUnit);
-    lit_->Set(litH_.textured, first.texture ? 1.0f : 0.0f);
+    UseLit(first.program);
+    litInUse_->Set(litHandlesInUse_->textured, first.texture ? 1.0f : 0.0f);
     BindInstances(first, begin);
     const SubMesh& s = first.mesh->subMesh(first.subMesh);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
@@ -370,8 +427,8 @@ void SceneRenderer::Draw(size_t begin, size_t end) {
 namespace {
 
 bool SameBatch(const auto& a, const auto& b) {
-    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.blend == b.blend &&
-           a.doubleSided == b.doubleSided && a.mirrored == b.mirrored &&
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.program == b.program &&
+           a.blend == b.blend && a.doubleSided == b.doubleSided && a.mirrored == b.mirrored &&
            a.castShadow == b.castShadow && a.texture == b.texture;
 }
 
@@ -530,28 +587,16 @@ void SceneRenderer::RenderCamera(const Camera& camera, bool world, glm::ivec2 pi
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     shadowMap_->BindTexture(kShadowUnit);
-    ShaderProgram& lit = *lit_;
-    lit.Use();
-    lit.Set(litH_.viewProjection, viewProjection);
-    lit.Set(litH_.lightViewProjection, lightViewProjection);
-    lit.Set(litH_.shadowMap, kShadowUnit);
-    lit.Set(litH_.shadowStrength, shadowed ? shadowStrength : 0.0f);
-    lit.Set(litH_.shadowTexel, 1.0f / static_cast<float>(shadowMap_->size()));
-    lit.Set(litH_.normalOffset, shadowTexelWorld_ * 4.0f);
-    lit.Set(litH_.toLight, -glm::normalize(lightDirection));
-    lit.Set(litH_.light, Rgb(lightColor));
-    lit.Set(litH_.skyAmbient, Rgb(ambientColor));
-    lit.Set(litH_.groundAmbient, Rgb(groundAmbientColor));
-    lit.Set(litH_.eye, camera.transform()->position());
-    lit.Set(litH_.fogColour, Rgb(drawSky ? skyHorizon : clearColor));
+    litCamera_.viewProjection = viewProjection;
+    litCamera_.lightViewProjection = lightViewProjection;
+    litCamera_.shadowStrength = shadowed ? shadowStrength : 0.0f;
+    litCamera_.eye = camera.transform()->position();
+    litCamera_.fogColour = Rgb(drawSky ? skyHorizon : clearColor);
     // Fog is the world's distance; a panel's camera stands far off its models.
-    const glm::vec2 fog = world ? glm::vec2(fogStart, std::max(fogEnd, fogStart + 1.0f))
-                                : glm::vec2(kNoFog, kNoFog * 2.0f);
-    lit.Set(litH_.fog, fog);
-    lit.Set(litH_.time, Time::time());
-    lit.Set(litH_.specular, specular);
-    lit.Set(litH_.rim, rim);
-    lit.Set(litH_.mainTex, kMainTexUnit);
+    litCamera_.fog = world ? glm::vec2(fogStart, std::max(fogEnd, fogStart + 1.0f))
+                           : glm::vec2(kNoFog, kNoFog * 2.0f);
+    litSet_ = 0;
+    litInUse_ = nullptr;
     for (size_t begin = 0; begin < items_.size();) {
         size_t end = begin + 1;
         while (end < items_.size() && SameBatch(items_[begin], items_[end])) ++end;

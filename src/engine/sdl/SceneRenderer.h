@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,7 +120,8 @@ private:
         glm::vec4 colour;
         glm::vec4 addColour;
         glm::vec4 params;
-        float depth;  // along the camera's forward, for transparent order
+        float depth;      // along the camera's forward, for transparent order
+        uint8_t program;  // the lit program of its look
         BlendMode blend;
         bool doubleSided;
         bool mirrored;  // negative scale turns the winding over
@@ -143,13 +145,17 @@ private:
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawSky(const glm::mat4& viewProjection);
     void BindInstances(const Item& first, size_t begin);
+    // The lit program in use, with the camera's values set once per camera.
+    void UseLit(size_t program);
     void Draw(size_t begin, size_t end);
     void ApplyState(const Item& item);
     void SweepCache();
     // The GPU copy of a sprite drawn as a material's main texture; null when it has none.
     const Texture2D* TextureFor(const std::string& spriteName);
 
-    std::unique_ptr<ShaderProgram> lit_;
+    // Lit programs: the lit looks, water, and unlit with magma.
+    static constexpr size_t kLitPrograms = 3;
+    std::array<std::unique_ptr<ShaderProgram>, kLitPrograms> lit_;
     std::unique_ptr<ShaderProgram> depth_;
     std::unique_ptr<ShaderProgram> sky_;
     std::unique_ptr<ShadowMap> shadowMap_;
@@ -159,7 +165,20 @@ private:
                               light = -1, skyAmbient = -1, groundAmbient = -1, eye = -1,
                               fogColour = -1, fog = -1, time = -1, specular = -1, rim = -1,
                               mainTex = -1, textured = -1;
-    } litH_;
+    };
+    std::array<LitHandles, kLitPrograms> litH_;
+    // The camera being drawn, as the lit programs take it (RenderCamera fills it).
+    struct LitCamera {
+        glm::mat4 viewProjection{1.0f};
+        glm::mat4 lightViewProjection{1.0f};
+        float shadowStrength = 0.0f;
+        glm::vec3 eye{0.0f};
+        glm::vec3 fogColour{0.0f};
+        glm::vec2 fog{0.0f};
+    } litCamera_;
+    uint32_t litSet_ = 0;  // lit programs that have this camera's values (a bit each)
+    ShaderProgram* litInUse_ = nullptr;
+    LitHandles* litHandlesInUse_ = nullptr;
     ShaderProgram::Handle depthLightViewProjection_ = -1;
     ShaderProgram::Handle skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyToLight_ = -1;
     VertexArray skyArray_;

@@ -42,6 +42,12 @@ void main() {
 
 // Looks, as SurfaceLook counts them: 0 lit, 1 unlit, 2 water, 3 magma, 4 soft-lit, 5 tiles
 // with bright edges, 6 warning stripes. Params: look, receives shadows, glossiness, metallic.
+// Built once per group of looks with LOOKS defined to the group's mask (a bit per look,
+// kLooksDefine), so a program holds only its looks' code: a software rasteriser runs every
+// side of a branch on a varying, and each fragment would pay for water, magma and the shadow
+// taps alike. Each program costs the driver about a megabyte, so looks that shade alike
+// share one.
+inline constexpr const char* kLooksDefine = "#define LOOKS ";
 inline constexpr const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -66,6 +72,11 @@ uniform float u_rim;
 uniform sampler2D u_mainTex;
 uniform float u_textured;
 out vec4 o_colour;
+
+// Whether this program shades look n (folded away when it does not).
+bool Has(int n) {
+    return ((LOOKS >> n) & 1) != 0;
+}
 
 float Hash(vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
@@ -139,22 +150,20 @@ void main() {
         alpha *= t.a;
     }
     int look = int(v_params.x + 0.5);
-    vec3 colour;
-    if (look == 1) {
-        colour = albedo;
-    } else if (look == 2) {
+    vec3 colour = albedo;
+    if (Has(2) && look == 2) {
         colour = Water(albedo);
-    } else if (look == 3) {
+    } else if (Has(3) && look == 3) {
         colour = Magma(albedo);
-    } else {
+    } else if ((Has(0) || Has(4) || Has(5) || Has(6)) && look != 1) {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         float shadow = v_params.y > 0.5 ? mix(1.0, Shadow(), u_shadowStrength) : 1.0;
         float ndl = dot(n, u_toLight);
         vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-        if (look == 5) albedo = Tiles(albedo, n);
-        if (look == 6) albedo = Stripes(albedo);
-        if (look == 4) {
+        if (Has(5) && look == 5) albedo = Tiles(albedo, n);
+        if (Has(6) && look == 6) albedo = Stripes(albedo);
+        if (Has(4) && look == 4) {
             colour = albedo * (ambient + u_light * (0.55 + 0.45 * max(ndl, 0.0)));
         } else {
             vec3 toEye = normalize(u_eye - v_world);

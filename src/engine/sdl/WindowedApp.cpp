@@ -185,13 +185,22 @@ bool WindowedApp::EndFrame(Engine& engine) {
 
 void WindowedApp::ReleaseFreedMemory(Engine& engine) {
     const Scene* active = engine.scenes().GetActiveScene();
-    if (active == activeScene_) return;
+    const bool newScene = active != activeScene_;
     activeScene_ = active;
 #if defined(__GLIBC__)
     // A level's objects and the driver's per-scene buffers leave free pages all through the
     // heap, which glibc returns only from its top; left resident, the next level's different
-    // sizes fragment it further and the process grows level by level.
+    // sizes fragment it further and the process grows level by level. Within a level the
+    // driver's storage for a heavy frame (tens of MiB, freed a frame later) would stay
+    // resident until the level ends: freed heap that grew by more than a bound since the last
+    // trim goes back too.
+    if (!newScene && framesRun_ % kTrimCheckEveryFrames != 0) return;
+    const size_t freed = mallinfo2().fordblks;
+    if (!newScene && freed < freeAfterTrim_ + kTrimAfterFreedBytes) return;
     malloc_trim(0);
+    freeAfterTrim_ = mallinfo2().fordblks;
+#else
+    (void)newScene;
 #endif
 }
 

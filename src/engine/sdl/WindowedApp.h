@@ -84,8 +84,12 @@ private:
     // Draws and presents the stepped frame; false when the loop should end.
     bool EndFrame(Engine& engine);
     void ApplySize();
-    // A new active scene means the last one's objects are gone: their freed heap goes back.
+    // A new active scene means the last one's objects are gone: their freed heap goes back;
+    // so does heap freed within a level beyond kTrimAfterFreedBytes (checked every
+    // kTrimCheckEveryFrames).
     void ReleaseFreedMemory(Engine& engine);
+    static constexpr int kTrimCheckEveryFrames = 120;
+    static constexpr size_t kTrimAfterFreedBytes = size_t{8} << 20;
     // The game's frame rate target and display refreshes per swap (0: no vsync).
     void ApplyFrameRate(int fps, int vSyncCount);
 
@@ -106,6 +110,7 @@ private:
     int vSyncCount_ = -1;
     int framesRun_ = 0;
     const Scene* activeScene_ = nullptr;
+    size_t freeAfterTrim_ = 0;  // free heap bytes right after the last trim
     DesktopUrlOpener urlOpener_;
     IUrlOpener* previousUrlOpener_ = nullptr;
 };
