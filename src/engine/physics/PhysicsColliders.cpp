@@ -122,6 +122,11 @@ void PhysicsWorld::OnColliderDisabled(Collider& c) {
     e.wanted = false;
     Unbind(c.slot_);
     ForgetOverlaps(c.slot_);
+    // A hidden course keeps its scene but not its Bullet side: the object, the shape and a
+    // mesh's triangle tree are made again from the collider when it is enabled again.
+    delete e.object;
+    e.object = nullptr;
+    DestroyShape(e);
     if (e.kind == ColliderShape::Capsule) RemoveMover(c.gameObject(), nullptr);
 }
 
