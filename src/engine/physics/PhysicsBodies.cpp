@@ -46,6 +46,13 @@ void PhysicsWorld::OnBodyDisabled(Rigidbody& rb) {
     structureDirty_ = true;
     RemoveBodyFromWorld(b);
     RemoveMover(rb.gameObject(), &rb);
+    // As with colliders, a hidden body keeps nothing of Bullet's: its colliders would leave
+    // its compound at the next sync anyway, and enabling it rebuilds body and compound.
+    while (!b.children.empty()) Unbind(b.children.back());
+    delete b.body;
+    b.body = nullptr;
+    delete b.compound;
+    b.compound = nullptr;
 }
 
 void PhysicsWorld::OnBodyDestroyed(Rigidbody& rb) {
