@@ -286,6 +286,13 @@ int PhysicsWorld::bodiesInWorld() const {
     return n;
 }
 
+int PhysicsWorld::bulletPiecesHeld() const {
+    int n = 0;
+    for (const Entry& e : entries_) n += (e.object != nullptr) + (e.shape != nullptr);
+    for (const Body& b : bodies_) n += (b.body != nullptr) + (b.compound != nullptr);
+    return n;
+}
+
 glm::vec3 PhysicsWorld::gravity() const {
     return gravity_;
 }

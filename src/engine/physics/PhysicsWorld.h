@@ -108,6 +108,8 @@ public:
     // Introspection for tests and the debug overlay.
     int collidersInWorld() const;
     int bodiesInWorld() const;
+    // Bullet objects and shapes held for colliders and bodies, in the world or not.
+    int bulletPiecesHeld() const;
     int64_t stepsRun() const;
     size_t currentOverlaps() const;
 

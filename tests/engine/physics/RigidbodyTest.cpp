@@ -248,3 +248,45 @@ TEST(Rigidbody, ASleepingBodyFallsWhenTheGroundUnderItMoves) {
     engine.StepFrames(30, kDt);
     EXPECT_LT(Pos(crate).y, -0.5f);
 }
+
+// Courses stay loaded and are switched by activating their roots: a hidden one must not keep
+// Bullet objects, and one shown again must collide as it did the first time.
+TEST(Rigidbody, HiddenObjectsHoldNoBulletPiecesAndCollideAgainWhenShown) {
+    sw::Engine engine;
+    sw::PhysicsWorld& world = sw::PhysicsWorld::Get();
+    std::vector<sw::GameObject*> courses;
+    for (float x : {0.0f, 10.0f, 20.0f}) {
+        sw::GameObject* course = sw::GameObject::Create("Course");
+        sw::BoxCollider* floor = Box("Floor", {x, -0.5f, 0}, {4, 1, 4});
+        floor->transform()->SetParent(course->transform());
+        sw::GameObject* lift = sw::GameObject::Create("Lift", course->transform());
+        lift->transform()->SetPosition({x, 2, 0});
+        lift->AddComponent<sw::Rigidbody>()->isKinematic = true;
+        sw::GameObject* deck = sw::GameObject::Create("Deck", lift->transform());
+        deck->AddComponent<sw::BoxCollider>()->SetSize({1, 0.2f, 1});
+        course->SetActive(false);
+        courses.push_back(course);
+    }
+    auto show = [&](size_t shown) {
+        for (size_t i = 0; i < courses.size(); ++i) courses[i]->SetActive(i == shown);
+        engine.StepFrames(2, kDt);
+    };
+    show(0);
+    const int held = world.bulletPiecesHeld();
+    EXPECT_GT(held, 0);
+    show(1);
+    show(2);
+    EXPECT_EQ(world.bulletPiecesHeld(), held);
+    show(0);
+    EXPECT_EQ(world.bulletPiecesHeld(), held);
+    EXPECT_EQ(world.collidersInWorld(), 2);
+    EXPECT_EQ(world.bodiesInWorld(), 1);
+    sw::RaycastHit hit;
+    ASSERT_TRUE(sw::Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20.0f, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Deck");
+    EXPECT_FALSE(sw::Physics::Raycast({10, 10, 0}, {0, -1, 0}, 20.0f, hit));
+
+    for (sw::GameObject* course : courses) course->SetActive(false);
+    engine.Step(kDt);
+    EXPECT_EQ(world.bulletPiecesHeld(), 0);
+}
