@@ -122,11 +122,14 @@ void PhysicsWorld::OnColliderDisabled(Collider& c) {
     e.wanted = false;
     Unbind(c.slot_);
     ForgetOverlaps(c.slot_);
-    // A hidden course keeps its scene but not its Bullet side: the object, the shape and a
-    // mesh's triangle tree are made again from the collider when it is enabled again.
-    delete e.object;
-    e.object = nullptr;
-    DestroyShape(e);
+    // A hidden course keeps its scene but not its Bullet side: the object and the shape are
+    // made again from the collider when it is enabled again. A mesh keeps its triangle tree
+    // and shape, which cost far more to build again than they hold.
+    if (e.kind != ColliderShape::Mesh) {
+        delete e.object;
+        e.object = nullptr;
+        DestroyShape(e);
+    }
     if (e.kind == ColliderShape::Capsule) RemoveMover(c.gameObject(), nullptr);
 }
 
